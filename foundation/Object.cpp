@@ -1,0 +1,61 @@
+#include "foundation/Object.h"
+
+#include <iostream>
+
+int32_t Object::stackID = 0;
+std::mutex Object::registryMutex; // constant-initialised
+
+std::map<int32_t, Object*>& Object::objects() {
+    static std::map<int32_t, Object*> registry;
+    return registry;
+}
+
+Object::Object() { registerNew(); }
+
+Object::Object(const Object&) { registerNew(); }
+
+Object::~Object() {
+    std::lock_guard<std::mutex> lock(registryMutex);
+    objects().erase(id);
+}
+
+void Object::registerNew() {
+    std::lock_guard<std::mutex> lock(registryMutex);
+    id = stackID++;
+    objects().try_emplace(id, this);
+}
+
+void Object::dump() const { std::cout << "Object address: " << static_cast<const void*>(this) << std::endl; }
+
+void Object::identify() {
+    std::lock_guard<std::mutex> lock(registryMutex);
+    id = stackID++;
+}
+
+void Object::addInstance(Object* o) {
+    std::lock_guard<std::mutex> lock(registryMutex);
+    objects().try_emplace(o->id, o);
+}
+
+void Object::removeInstance(Object* o) {
+    std::lock_guard<std::mutex> lock(registryMutex);
+    objects().erase(o->id);
+}
+
+void Object::dumpSizeInstances() {
+    std::lock_guard<std::mutex> lock(registryMutex);
+    std::cout << "Count of initialized Objects: " << objects().size() << std::endl;
+}
+
+void Object::dumpInstances() {
+    std::lock_guard<std::mutex> lock(registryMutex);
+    for (const auto& [key, instance] : objects()) {
+        std::cout << "Object ID: " << key << " / instance of class: " << instance->getInstanceClassName()
+                  << std::endl;
+    }
+}
+
+std::size_t Object::countInstances() {
+    std::lock_guard<std::mutex> lock(registryMutex);
+    return objects().size();
+}
