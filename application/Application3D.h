@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <streambuf>
+#include <string>
+
+#include "definition/Module.h"
+#include "foundation/Object.h"
+#include "foundation/Vector4D.h"
+#include "geometry/Triangle.h"
+
+struct GLFWwindow;
+
+namespace korvum {
+
+class World;
+class ModelManager;
+class IObject3D;
+class Token;
+
+// Base of every program built on the engine: owns the window, the world, the configuration
+// and the log; runs the fixed initialisation sequence, the main loop and the teardown.
+// Every step is virtual so that a derived application can replace it.
+class Application3D : public Object {
+    KORVUM_CLASS_NAME(Application3D)
+
+    Application3D();
+    ~Application3D() override;
+
+    // Initialisation sequence; the first failing step makes it return false.
+    virtual bool init();
+    virtual bool initLog();
+    virtual bool initWindow();
+    virtual bool initGraphicObject();
+    virtual bool initShaderProgram();
+    virtual bool initOpenGLVariables();
+    virtual bool initEvents();
+    virtual bool initConfig();
+    virtual bool initTextures();
+    virtual bool initModels();
+    virtual bool initView();
+    virtual bool initWorld();
+
+    // Main loop: draws every pass, updates the world at most updateFrequency times a second.
+    virtual bool loop();
+    virtual bool updateView();
+    virtual bool updatePointOfView();
+    virtual bool updateWorld();
+    virtual bool updateWorld(float elapsedSeconds);
+
+    virtual bool endLog();
+    virtual bool releaseAll();
+    // Called after a key has moved the camera.
+    virtual void checkChangePointOfView();
+
+    // Runs init; a failure terminates GLFW and ends the process with status 1.
+    virtual bool setup();
+    // Runs the loop and the teardown, then ends the process (status 0, or 1 on a failure).
+    [[noreturn]] virtual void run();
+
+    // Input handlers, called by ApplicationManager3D from inside glfwPollEvents.
+    virtual void manageKey(GLFWwindow* w, int key, int scancode, int action, int mods);
+    virtual void manageCursorPos(GLFWwindow* w, double x, double y);
+    virtual void manageButton(GLFWwindow* w, int button, int action, int mods);
+    virtual void manageScroll(GLFWwindow* w, double xOffset, double yOffset);
+
+    // Resolves the data directory from "path.def" or the executable's directory.
+    virtual bool initPath();
+    // Puts the camera at the world origin, keeping its orientation.
+    virtual void moveAtSpawnPoint();
+
+    // Reads directory + "path.def"; true and result set when it names a data directory.
+    bool findPathDefinition(const std::string& directory, std::string& result);
+    void setPath(std::string& p);
+
+    void setSceneParameters(int width, int height, float viewStart, float viewEnd);
+    void setCulling(bool enabled);
+
+    // Turns the key events counted during the last world step into the camera step:
+    // activity = updateRate * keyEventCount; resets keyEventCount.
+    void adaptMoveSpeed(float updateRate);
+
+    // Directory of the running executable, ending with "/"; empty if unknown.
+    static std::string getExecutableDirectory();
+    // "<name>_YYYY_MM_DD_hh-mm-ss" for the given local time.
+    static std::string makeLogBaseName(const std::string& name, const std::tm& localTime);
+
+    std::unique_ptr<World> world;
+    std::string version;
+    std::string author;
+    std::string applicationName = "DefaultName";
+    std::string path;
+    std::unique_ptr<std::ofstream> logFile;
+    std::unique_ptr<Module> configuration;
+    GLFWwindow* window = nullptr;
+    int32_t width = 1900;
+    int32_t height = 1080;
+    float viewEnd = 300.0f;
+    float viewStart = 0.5f;
+    double cursorX = 0.0;
+    double cursorY = 0.0;
+    float selectionRotationStep = 0.15f;
+    float moveSpeed = 0.2f;
+    float updateFrequency = 10.0f;
+    float lastUpdateTime = 0.0f;
+    ModelManager* modelManager = nullptr;
+    bool loadModelList = true;
+    bool pickingVerbose = false;
+    IObject3D* pickedObject = nullptr;
+    Triangle pickedTriangle;
+    int32_t keyEventCount = 0;
+    Vector4D lightDirection{3.0f, -1.0f, -1.0f, 1.0f};
+    Vector4D phong{0.2f, 0.8f, 0.8f, 2.0f};
+    Vector4D backgroundColor{0.5f, 0.5f, 0.6f, 1.0f};
+
+private:
+    // Looks the child `child` up in the top-level element `element` of the configuration.
+    Token* findConfiguration(const std::string& element, const std::string& child) const;
+    bool readConfigurationInt(const std::string& element, const std::string& child, int32_t& value) const;
+    // Creates the log file under a name no other start has taken; empty name on failure.
+    std::string createLogFile(const std::string& baseName);
+    void restoreStandardOutput();
+
+    std::streambuf* consoleBuffer = nullptr;
+};
+
+} // namespace korvum
