@@ -1,0 +1,65 @@
+#pragma once
+
+#include "foundation/Object.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korvum {
+
+class Token;
+
+// One node of a parsed definition text: a tag name, the text of a leaf, and the child
+// elements (called attributes) in text order, which the node owns.
+class BaseParserElement : public Object {
+    KORVUM_CLASS_NAME(BaseParserElement)
+
+    using AttributeList = std::vector<std::unique_ptr<Token>>;
+
+    BaseParserElement();
+    ~BaseParserElement() override;
+    BaseParserElement(const BaseParserElement&) = delete;
+    BaseParserElement& operator=(const BaseParserElement&) = delete;
+
+    // Reads from source at position (advanced as the text is consumed). endReached turns
+    // true once only whitespace is left after the last top-level element, or after a failure.
+    virtual bool extract(const std::string& source, std::size_t& position, bool& endReached) = 0;
+
+    // Object::dump() const prints the object; this one prints the element tree.
+    using Object::dump;
+    virtual void dump();
+
+    // Puts the lookup cursor on the first attribute. Until this is called the cursor is at
+    // the end, so lookups find nothing.
+    void startAttributes();
+
+    // Walks forward from the cursor (moving it past every attribute looked at) to the first
+    // attribute with exactly this name; null at the end.
+    Token* getNextAttribute(const std::string& attributeName);
+    // The found attribute's value (owned by it), or null.
+    const std::string* getNextAttributeValue(const std::string& attributeName);
+    // True if found; out is left untouched otherwise.
+    bool getNextAttributeValueString(const std::string& attributeName, std::string& out);
+    // True if found and converted. Found but not a number (or out of range): out = 0, false.
+    // Not found: false, out untouched.
+    bool getNextAttributeValueInt(const std::string& attributeName, int32_t& out);
+    bool getNextAttributeValueFloat(const std::string& attributeName, float& out);
+    bool getNextAttributeValueDouble(const std::string& attributeName, double& out);
+
+    // Destroys every attribute; the cursor stays at the end until startAttributes().
+    void releaseAttributes();
+
+    std::string name = "ERRORTAG";
+    std::string value;
+    AttributeList attributes;
+
+private:
+    static constexpr std::size_t cursorUnset = std::numeric_limits<std::size_t>::max();
+    std::size_t cursor = cursorUnset;
+};
+
+} // namespace korvum

@@ -1,0 +1,102 @@
+#include "definition/Preprocessor.h"
+
+#include "definition/TextFile.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace korvum {
+
+namespace {
+
+constexpr const char* directive = "#include";
+
+} // namespace
+
+Preprocessor::Preprocessor() = default;
+
+void Preprocessor::setSource(const std::string& text) { source = text; }
+
+bool Preprocessor::process(std::string& out) {
+    position = 0;
+    if (source.empty()) {
+        std::cout << "[Warning] stop pre-processing empty source" << std::endl;
+        return true;
+    }
+    output = &out;
+    out = source;
+    while (true) {
+        std::size_t start = out.find(directive, position);
+        if (start == std::string::npos) {
+            return true;
+        }
+        position = start;
+        std::size_t openQuote = out.find('"', start);
+        if (openQuote == std::string::npos) {
+            std::cout << "[Error] preprocessing include with no defined file" << std::endl;
+            return false;
+        }
+        std::size_t closeQuote = out.find('"', openQuote + 1);
+        if (closeQuote == std::string::npos) {
+            std::cout << "[Error] preprocessing include with ill-formed file name" << std::endl;
+            return false;
+        }
+        const std::string fileName = out.substr(openQuote + 1, closeQuote - openQuote - 1);
+        out.erase(start, closeQuote + 1 - start);
+        const std::size_t lengthBefore = out.size();
+        if (!processInclude(fileName)) {
+            return false;
+        }
+        // The inserted text is fully expanded already: resume right after it, so that a
+        // directive that follows at once is never skipped.
+        position = start + (out.size() - lengthBefore);
+    }
+}
+
+bool Preprocessor::processInclude(const std::string& fileName) {
+    if (output == nullptr) {
+        std::cout << "[Error] preprocessing include outside of process: " << fileName << std::endl;
+        return false;
+    }
+    if (std::find(includeChain.begin(), includeChain.end(), fileName) != includeChain.end()) {
+        std::cout << "[Error] preprocessing include cycle: ";
+        for (const std::string& including : includeChain) {
+            std::cout << including << " -> ";
+        }
+        std::cout << fileName << std::endl;
+        return false;
+    }
+    if (includeChain.size() >= maxIncludeDepth) {
+        std::cout << "[Error] preprocessing includes nested deeper than " << maxIncludeDepth << " at: " << fileName
+                  << std::endl;
+        return false;
+    }
+    std::string text;
+    if (!getStringFromFile(path + "/" + fileName, text)) {
+        std::cout << "[Error] preprocessing cannot find include file: " << fileName << std::endl;
+        return false;
+    }
+    if (!text.empty()) {
+        Preprocessor included;
+        included.path = path;
+        included.verbose = verbose;
+        included.includeChain = includeChain;
+        included.includeChain.push_back(fileName);
+        included.setSource(text);
+        if (!included.process(text)) {
+            return false;
+        }
+    }
+    output->insert(position, text);
+    return true;
+}
+
+bool Preprocessor::getStringFromFile(const std::string& fileName, std::string& out) {
+    if (!TextFile::read(fileName, out)) {
+        std::cout << "[Error] unable to open file" << std::endl;
+        return false;
+    }
+    return true;
+}
+
+} // namespace korvum
