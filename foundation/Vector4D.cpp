@@ -1,0 +1,219 @@
+#include "foundation/Vector4D.h"
+
+#include "foundation/Matrix4D.h"
+
+#include <cmath>
+#include <iostream>
+
+// Constant-initialised, so they are ready for every static initialiser of the program.
+constinit const Vector4D Vector4D::axisX{1.0f, 0.0f, 0.0f, 0.0f};
+constinit const Vector4D Vector4D::axisY{0.0f, 1.0f, 0.0f, 0.0f};
+constinit const Vector4D Vector4D::axisZ{0.0f, 0.0f, 1.0f, 0.0f};
+constinit const Vector4D Vector4D::axisW{0.0f, 0.0f, 0.0f, 1.0f};
+int32_t Vector4D::countInstance = 0;
+
+namespace {
+
+constexpr float nullTolerance = 0.0001f;
+constexpr float equalityTolerance = 0.0001f;
+
+// Largest multiple of base not above c.
+float floorToBase(float c, float base) { return std::floor(c / base) * base; }
+
+// Position of c inside its cell of size base, as a fraction in [0, 1).
+float fractOfBase(float c, float base) { return c / base - std::floor(c / base); }
+
+// True when a and b differ by more than the relative tolerance. Written with "greater
+// than" on purpose: a not-a-number quotient (0 / 0) compares false and keeps the pair equal.
+bool differRelatively(float a, float b) { return std::fabs(a / b - 1.0f) > equalityTolerance; }
+
+} // namespace
+
+Vector4D& Vector4D::operator=(const float* values) {
+    copyBase(values);
+    return *this;
+}
+
+void Vector4D::copyBase(const float* values) { setCoord(values[0], values[1], values[2], values[3]); }
+
+void Vector4D::setCoord(float nx, float ny, float nz, float nw) {
+    x = nx;
+    y = ny;
+    z = nz;
+    w = nw;
+}
+
+void Vector4D::setNull() { setCoord(0.0f, 0.0f, 0.0f, 0.0f); }
+
+void Vector4D::setValue(float v, int i) {
+    switch (i) {
+    case 0: x = v; break;
+    case 1: y = v; break;
+    case 2: z = v; break;
+    case 3: w = v; break;
+    default: break;
+    }
+}
+
+float Vector4D::getValue(int i) const {
+    switch (i) {
+    case 0: return x;
+    case 1: return y;
+    case 2: return z;
+    case 3: return w;
+    default: return 0.0f;
+    }
+}
+
+void Vector4D::add(float dx, float dy, float dz, float dw) {
+    x += dx;
+    y += dy;
+    z += dz;
+    w += dw;
+}
+
+Vector4D Vector4D::operator+(const Vector4D& b) const { return {x + b.x, y + b.y, z + b.z, w + b.w}; }
+
+Vector4D Vector4D::operator-(const Vector4D& b) const { return {x - b.x, y - b.y, z - b.z, w - b.w}; }
+
+Vector4D& Vector4D::operator+=(const Vector4D& b) {
+    add(b.x, b.y, b.z, b.w);
+    return *this;
+}
+
+Vector4D& Vector4D::operator-=(const Vector4D& b) {
+    add(-b.x, -b.y, -b.z, -b.w);
+    return *this;
+}
+
+Vector4D Vector4D::operator*(float f) const { return {x * f, y * f, z * f, w * f}; }
+
+Vector4D& Vector4D::operator*=(float f) {
+    setCoord(x * f, y * f, z * f, w * f);
+    return *this;
+}
+
+Vector4D& Vector4D::operator/=(float f) {
+    setCoord(x / f, y / f, z / f, w / f);
+    return *this;
+}
+
+Vector4D& Vector4D::operator*=(const Matrix4D& M) {
+    *this = M * *this;
+    return *this;
+}
+
+Vector4D Vector4D::pvect3D(const Vector4D& b) const {
+    return {y * b.z - z * b.y, z * b.x - x * b.z, x * b.y - y * b.x, 0.0f};
+}
+
+float Vector4D::scal3D(const Vector4D& b) const { return x * b.x + y * b.y + z * b.z; }
+
+float Vector4D::norm3D() const {
+    const float sum = x * x + y * y + z * z;
+    return static_cast<float>(std::sqrt(static_cast<double>(sum)));
+}
+
+void Vector4D::normalize3D() {
+    const float n = norm3D();
+    if (n == 0.0f) {
+        return;
+    }
+    x /= n;
+    y /= n;
+    z /= n;
+}
+
+void Vector4D::minimize(const Vector4D& b) {
+    setCoord(std::fmin(x, b.x), std::fmin(y, b.y), std::fmin(z, b.z), std::fmin(w, b.w));
+}
+
+void Vector4D::maximize(const Vector4D& b) {
+    setCoord(std::fmax(x, b.x), std::fmax(y, b.y), std::fmax(z, b.z), std::fmax(w, b.w));
+}
+
+bool Vector4D::isNull() const {
+    for (float c : {x, y, z, w}) {
+        if (!(c >= -nullTolerance && c <= nullTolerance)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Vector4D::operator==(const Vector4D& b) const {
+    return !(differRelatively(x, b.x) || differRelatively(y, b.y) || differRelatively(z, b.z) ||
+             differRelatively(w, b.w));
+}
+
+void Vector4D::floor() {
+    x = std::floor(x);
+    y = std::floor(y);
+    z = std::floor(z);
+}
+
+void Vector4D::floorBase(int b) { floorBase(static_cast<float>(b)); }
+
+void Vector4D::floorBase(unsigned int b) { floorBase(static_cast<float>(b)); }
+
+void Vector4D::floorBase(float b) {
+    if (b == 0.0f) {
+        return;
+    }
+    x = floorToBase(x, b);
+    y = floorToBase(y, b);
+    z = floorToBase(z, b);
+}
+
+void Vector4D::fractBase(int b) { fractBase(static_cast<float>(b)); }
+
+void Vector4D::fractBase(unsigned int b) { fractBase(static_cast<float>(b)); }
+
+void Vector4D::fractBase(float b) {
+    if (b == 0.0f) {
+        return;
+    }
+    x = fractOfBase(x, b);
+    y = fractOfBase(y, b);
+    z = fractOfBase(z, b);
+}
+
+void Vector4D::dump() const {
+    for (int i = 0; i < 4; ++i) {
+        std::cout << "v[" << i << "]=" << getValue(i) << '\t';
+    }
+    std::cout << std::endl;
+}
+
+bool Vector4D::save(std::ostream& out) const {
+    for (int i = 0; i < 4; ++i) {
+        out << static_cast<double>(getValue(i)) << '\t' << std::endl;
+    }
+    return !out.fail();
+}
+
+bool Vector4D::load(std::istream& in) {
+    float values[4];
+    if (!(in >> values[0] >> values[1] >> values[2] >> values[3])) {
+        return false;
+    }
+    copyBase(values);
+    return true;
+}
+
+void Vector4D::addInstance(Vector4D*) {
+    ++countInstance;
+    std::cout << "instances of Vectors: " << countInstance << std::endl;
+}
+
+void Vector4D::subInstance(Vector4D*) {
+    --countInstance;
+    std::cout << "instances of Vectors: " << countInstance << std::endl;
+}
+
+std::ostream& operator<<(std::ostream& out, const Vector4D& v) {
+    for (int i = 0; i < 4; ++i) {
+        out << "\tv[" << i << "]= " << v.getValue(i);
+    }
+    return out;
+}
