@@ -1,0 +1,146 @@
+#include "network/Client.h"
+
+#include <arpa/inet.h>
+
+#include <iostream>
+
+namespace korvum {
+
+namespace {
+
+constexpr unsigned long long headerLength = 10;
+constexpr short kindAcknowledged = 0;
+constexpr short kindUnacknowledged = 1;
+constexpr short kindAcknowledgement = 2;
+
+} // namespace
+
+Client::Client() : lastServerMessage(bufferSize) {}
+
+Client::~Client() { stopReadingThread(); }
+
+void Client::dump() const {
+    NetworkAgent::dump();
+    lastServerMessage.dump();
+}
+
+void Client::setBufferSize(unsigned long long n) {
+    bufferSize = n;
+    lastServerMessage.reSize(n);
+}
+
+void Client::setServerAddress(const std::string& host) {
+    if (socket != nullptr) {
+        socket->host = host;
+    }
+}
+
+bool Client::initConnection() { return socket != nullptr && socket->connectTo(); }
+
+bool Client::initReadPoolLastServer() {
+    if (isReading || readingThreadRunning()) {
+        std::cout << "[ERROR] client is already reading server in pooling !" << std::endl;
+        return false;
+    }
+    std::cout << "[Information] client is sending connection message to server !" << std::endl;
+    Buffer connection(1024);
+    connection.add("[Test message shall be removed] first connection message for testing !");
+    writeServerNACK(connection);
+    isReading = true;
+    if (!startReadingThread([this] { threadRead(this); })) {
+        isReading = false;
+        std::cout << "[ERROR] thread init" << std::endl;
+        return false;
+    }
+    return true;
+}
+
+bool Client::endReadPoolLastServer() {
+    isReading = false;
+    std::cout << "[Information] client requested end of pooling" << std::endl;
+    return true;
+}
+
+bool Client::writeServer(const Buffer& b) { return socket != nullptr && socket->send(b); }
+
+bool Client::writeServerNACK(Buffer& b) {
+    if (!prepareMessageWithCode(b, kindUnacknowledged)) {
+        std::cout << "[ERROR] message to small for writing to server in NACK operation !" << std::endl;
+    }
+    return writeServer(b);
+}
+
+bool Client::writeServerACK(Buffer& b) {
+    if (!prepareMessageWithCode(b, kindAcknowledged)) {
+        std::cout << "[ERROR] message to small for writing to server in ACK operation !" << std::endl;
+    }
+    writeServer(b);
+    return true;
+}
+
+bool Client::readServer(Buffer& b) { return socket != nullptr && socket->receive(b); }
+
+bool Client::readLastServer(Buffer& b) { return lastServerMessage.pop(b); }
+
+bool Client::readLastServer(Buffer& b, unsigned long long& number) { return lastServerMessage.pop(b, number); }
+
+bool Client::manageMessageNACK(const Buffer& b, const unsigned long long& number) {
+    return lastServerMessage.push(b, number);
+}
+
+void Client::manageACK(const unsigned long long& number) {
+    std::cout << "[Information] client got ACK for: " << number << std::endl;
+}
+
+bool Client::isFromServer(const sockaddr_in& sender) const {
+    const sockaddr_in& server = socket->getAddress();
+    return sender.sin_family == AF_INET && sender.sin_port == server.sin_port &&
+           sender.sin_addr.s_addr == server.sin_addr.s_addr;
+}
+
+void Client::acknowledge(unsigned long long number) {
+    Buffer acknowledgement(headerLength);
+    acknowledgement.add(number);
+    acknowledgement.add(kindAcknowledgement);
+    writeServer(acknowledgement);
+}
+
+void Client::threadRead(Client* client) {
+    std::cout << "[Information] size buffer: " << client->bufferSize << std::endl;
+    Buffer b(client->bufferSize);
+    std::cout << "[Information] client starts listening" << std::endl;
+    sockaddr_in sender{};
+    while (client->isReading) {
+        if (client->socket == nullptr || !client->socket->receive(b, sender)) {
+            std::cout << "[ERROR] client cannot read server messages !" << std::endl;
+            break;
+        }
+        // Only the server the client resolved may feed its mailbox or acknowledge its requests.
+        if (!client->isFromServer(sender)) {
+            char text[INET_ADDRSTRLEN] = {};
+            inet_ntop(AF_INET, &sender.sin_addr, text, sizeof(text));
+            std::cout << "[Warning] client dropped a datagram from " << text << " Port: " << ntohs(sender.sin_port)
+                      << ", which is not its server" << std::endl;
+            continue;
+        }
+        if (b.getLength() < headerLength) {
+            continue;
+        }
+        short kind = 0;
+        unsigned long long number = 0;
+        b.get(kind);
+        b.get(number);
+        if (kind == kindUnacknowledged) {
+            client->manageMessageNACK(b, number);
+        } else if (kind == kindAcknowledgement) {
+            client->manageACK(number);
+        } else if (kind == kindAcknowledged) {
+            // The server sends no such message; answering it as the server would keeps the
+            // protocol symmetrical.
+            client->acknowledge(number);
+        }
+    }
+    std::cout << "[Information] client is ending pooling" << std::endl;
+}
+
+} // namespace korvum

@@ -1,0 +1,50 @@
+#include "network/ClientStub.h"
+
+#include <arpa/inet.h>
+
+#include <cstring>
+#include <iostream>
+
+namespace korvum {
+
+ClientStub::ClientStub() : NetworkAgent(nullptr) { isActive = false; }
+
+ClientStub::ClientStub(const ClientStub& other) : NetworkAgent(other.socket), address(other.address) {
+    isActive = other.isActive.load();
+}
+
+ClientStub& ClientStub::operator=(const ClientStub& other) {
+    if (this != &other) {
+        socket = other.socket;
+        address = other.address;
+        isActive = other.isActive.load();
+    }
+    return *this;
+}
+
+void ClientStub::dump() const {
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &address.sin_addr, text, sizeof(text));
+    std::cout << "ClientStub isActive: " << isActive << " address: " << text << " Port: " << ntohs(address.sin_port)
+              << std::endl;
+}
+
+bool ClientStub::operator==(const ClientStub& other) const {
+    if (isActive != other.isActive) {
+        std::cout << "[Information] clientstub are not active consistently" << std::endl;
+    }
+    if (std::memcmp(&address, &other.address, sizeof(address)) != 0) {
+        std::cout << "[Information] sockin addr are not the same" << std::endl;
+        return false;
+    }
+    return true;
+}
+
+bool ClientStub::write(const Buffer& b) const {
+    if (!isActive || socket == nullptr) {
+        return false;
+    }
+    return socket->sendTo(address, b);
+}
+
+} // namespace korvum

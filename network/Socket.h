@@ -1,0 +1,72 @@
+#pragma once
+
+#include "foundation/Object.h"
+
+#include <netinet/in.h>
+
+#include <atomic>
+#include <string>
+
+namespace korvum {
+
+class Buffer;
+class ClientStub;
+
+// A POSIX UDP/IPv4 socket. A client socket sends to the peer named by `host` and `port`;
+// a server socket is bound to `port` on every local address. One thread may block in a
+// receive while another sends; nothing here takes a lock.
+class Socket : public Object {
+    KORVUM_CLASS_NAME(Socket)
+
+    Socket();
+    // The handle is owned: a copy would close it twice.
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+    ~Socket() override;
+
+    void dump() const override;
+
+    // Client side: creates the socket and resolves `host` into `address`.
+    bool connectTo();
+    // Server side: creates the socket and binds it to `port` on every local address.
+    bool openConnections();
+
+    // Each receive waits for one datagram and puts it at the start of b. A datagram longer
+    // than b is dropped with a warning and reported as received with length 0.
+    bool receive(Buffer& b) const;
+    // The same, also giving the sender's address.
+    bool receive(Buffer& b, sockaddr_in& sender) const;
+    // The same, storing the sender's address in from.
+    bool receiveFrom(ClientStub& from, Buffer& b) const;
+
+    bool send(const Buffer& b) const;
+    bool sendTo(const sockaddr_in& to, const Buffer& b) const;
+
+    // Wakes every thread blocked in a receive on this socket; from then on every receive
+    // fails at once. Closing alone would leave a blocked recvfrom() waiting, so the agents
+    // wake their reading thread, wait for it, and only then close.
+    void wake();
+    // Wakes any receiver and closes the socket.
+    bool end();
+
+    bool isOpen() const { return handle >= 0; }
+    // The local port the system gave the socket (host byte order), or 0 when it has none.
+    int getLocalPort() const;
+    const sockaddr_in& getAddress() const { return address; }
+
+    bool operator==(const Socket& other) const { return handle == other.handle; }
+
+    int port = 8888;
+    std::string host;
+
+private:
+    bool createHandle();
+    bool receiveDatagram(Buffer& b, sockaddr_in& sender, const char* failureText, bool withErrorNumber,
+                         const char* senderLabel) const;
+
+    int handle = -1;
+    sockaddr_in address{};
+    std::atomic<bool> woken{false};
+};
+
+} // namespace korvum
