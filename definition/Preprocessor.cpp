@@ -87,6 +87,11 @@ bool Preprocessor::processInclude(const std::string& fileName) {
             return false;
         }
     }
+    if (output->size() + text.size() > maxOutputSize) {
+        std::cout << "[Error] preprocessing output longer than " << maxOutputSize << " characters at: " << fileName
+                  << std::endl;
+        return false;
+    }
     output->insert(position, text);
     return true;
 }

@@ -9,12 +9,14 @@
 namespace korvum {
 
 // Expands #include "file" directives of a text with the text of files found in path.
-// Directives inside included files are expanded too; an include cycle or a chain deeper
-// than maxIncludeDepth fails with a message.
+// Directives inside included files are expanded too; an include cycle, a chain deeper
+// than maxIncludeDepth or an expansion longer than maxOutputSize fails with a message.
 class Preprocessor : public Object {
     KORVUM_CLASS_NAME(Preprocessor)
 
     static constexpr std::size_t maxIncludeDepth = 32;
+    // Bounds files that include others several times over (each level doubling the text).
+    static constexpr std::size_t maxOutputSize = std::size_t{1} << 24;
 
     Preprocessor();
 

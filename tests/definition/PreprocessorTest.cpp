@@ -131,6 +131,24 @@ TEST_F(PreprocessorFiles, IncludeChainsAreBoundedInDepth) {
                             ".glsl\n");
 }
 
+TEST_F(PreprocessorFiles, RepeatedIncludesAreBoundedInSize) {
+    // Each level includes the next one twice: the full text would double 30 times.
+    directory.write("d30.glsl", std::string(1024, 'x'));
+    for (int i = 0; i < 30; ++i) {
+        const std::string next = "#include \"d" + std::to_string(i + 1) + ".glsl\"";
+        directory.write("d" + std::to_string(i) + ".glsl", next + next);
+    }
+    std::string out;
+    EXPECT_FALSE(expand("#include \"d0.glsl\"", out));
+    EXPECT_NE(messages.find("[Error] preprocessing output longer than 16777216 characters at: d"), std::string::npos);
+    EXPECT_EQ(messages.find('\n'), messages.size() - 1) << messages;
+
+    // A diamond (one file reached twice) is no cycle.
+    directory.write("d29.glsl", "#include \"d30.glsl\"#include \"d30.glsl\"");
+    EXPECT_TRUE(expand("#include \"d29.glsl\"", out));
+    EXPECT_EQ(out, std::string(1024, 'x') + "\n" + std::string(1024, 'x') + "\n\n");
+}
+
 TEST_F(PreprocessorFiles, EmptySourceWarnsAndLeavesTheOutput) {
     std::string out = "untouched";
     EXPECT_TRUE(expand("", out));
