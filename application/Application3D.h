@@ -83,8 +83,8 @@ class Application3D : public Object {
     // activity = updateRate * keyEventCount; resets keyEventCount.
     void adaptMoveSpeed(float updateRate);
 
-    // Directory of the running executable, ending with "/"; empty if unknown.
-    static std::string getExecutableDirectory();
+    // Full file name of the running executable; empty if unknown.
+    static std::string getExecutableName();
     // "<name>_YYYY_MM_DD_hh-mm-ss" for the given local time.
     static std::string makeLogBaseName(const std::string& name, const std::tm& localTime);
 

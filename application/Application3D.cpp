@@ -1,0 +1,692 @@
+#include "application/Application3D.h"
+
+#include <GLFW/glfw3.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "application/ApplicationManager3D.h"
+#include "application/World.h"
+#include "definition/Parser.h"
+#include "definition/TextFile.h"
+#include "definition/Token.h"
+#include "foundation/FactoryManager.h"
+#include "foundation/Matrix4D.h"
+#include "rendering/BaseGL.h"
+#include "rendering/GLBaseStructure.h"
+#include "rendering/OpenGLError.h"
+#include "rendering/Shader.h"
+#include "rendering/ShaderProgram.h"
+#include "rendering/ShaderProgramManager.h"
+#include "rendering/ShaderProgramManagerBase.h"
+#include "rendering/TextureManager.h"
+#include "scene/IObject3D.h"
+#include "scene/ModelManager.h"
+
+namespace korvum {
+
+namespace {
+
+// The programs every application needs, in the order they are requested.
+constexpr const char* standardPrograms[] = {"Wood", "Soil", "Hull", "Explosion", "Selection", "Laser", "Leaf"};
+
+// Further log names tried when "<base>.log" is taken: "<base>_1.log" ... "<base>_999.log".
+constexpr int logNameAttempts = 1000;
+
+// Reads a definition file; an empty text counts as missing.
+bool readDefinitionText(const std::string& fileName, std::string& text) {
+    return TextFile::read(fileName, text) && !text.empty();
+}
+
+} // namespace
+
+Application3D::Application3D() = default;
+
+Application3D::~Application3D() {
+    FactoryManager::endService();
+    restoreStandardOutput();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Initialisation sequence
+
+bool Application3D::init() {
+    if (!world) {
+        world = std::make_unique<World>();
+    }
+    if (!initPath()) {
+        std::cout << "[ERROR] Unable to initialize paths" << std::endl;
+        return false;
+    }
+    if (!initLog()) {
+        std::cout << "[ERROR] log not available" << std::endl;
+        return false;
+    }
+    std::cout << "[Information] Author: " << author << std::endl;
+    std::cout << "[Information] Application: " << applicationName << std::endl;
+    std::cout << "[Information] Version: " << version << std::endl;
+    if (initConfig()) {
+        std::cout << "[Success] configuration retrieved" << std::endl;
+    } else {
+        std::cout << "[Warning] configuration not found, default values applied" << std::endl;
+    }
+    if (glfwInit() != GLFW_TRUE) {
+        std::cout << "[ERROR] Unable to initialize GLFW" << std::endl;
+        return false;
+    }
+    std::cout << "[Success] GLFW initialized" << std::endl;
+    if (!initWindow()) {
+        std::cout << "[ERROR] Unable to initialize Windows" << std::endl;
+        return false;
+    }
+    if (!initGraphicObject()) {
+        std::cout << "[ERROR] unable to set GraphicObject context and init OpenGL functions" << std::endl;
+        return false;
+    }
+    std::cout << "[Success] OpenGL functions initiated" << std::endl;
+    if (!initEvents()) {
+        std::cout << "[ERROR] unable to set events" << std::endl;
+        return false;
+    }
+    std::cout << "[Success] events set" << std::endl;
+    if (!initShaderProgram()) {
+        std::cout << "[ERROR] unable to establish shader program" << std::endl;
+        return false;
+    }
+    std::cout << "[Success] shader program established" << std::endl;
+    if (!initOpenGLVariables()) {
+        std::cout << "[ERROR] unable to set openGL variables" << std::endl;
+        return false;
+    }
+    std::cout << "[Success] openGL variables set" << std::endl;
+    if (!initView()) {
+        std::cout << "[ERROR] unable to init view" << std::endl;
+        return false;
+    }
+    std::cout << "[Success] view initiated" << std::endl;
+    if (!initTextures()) {
+        std::cout << "[ERROR] unable to init texture manager" << std::endl;
+        return false;
+    }
+    std::cout << "[Success] texture manager ready" << std::endl;
+    if (!initModels()) {
+        std::cout << "[ERROR] unable to init Model manager" << std::endl;
+        return false;
+    }
+    std::cout << "[Success] model retrieved" << std::endl;
+    if (!initWorld()) {
+        std::cout << "[ERROR] unable to initialize world" << std::endl;
+        return false;
+    }
+    std::cout << "[Success] world initialized" << std::endl;
+    glViewport(0, 0, width, height);
+    glClearColor(backgroundColor.x, backgroundColor.y, backgroundColor.z, 0.0f);
+    return true;
+}
+
+bool Application3D::initWindow() {
+    int screenWidth = 0;
+    int screenHeight = 0;
+    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
+        if (const GLFWvidmode* mode = glfwGetVideoMode(monitor)) {
+            screenWidth = mode->width;
+            screenHeight = mode->height;
+        }
+    }
+    std::cout << "[information] screen size, width: " << screenWidth << " / height: " << screenHeight << std::endl;
+    if (screenWidth > 0) {
+        width = screenWidth;
+    }
+    if (screenHeight > 0) {
+        height = screenHeight;
+    }
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    int32_t value = 0;
+    if (readConfigurationInt("View", "Width", value)) {
+        width = value;
+        std::cout << "[Information] Width for view changed:" << value << std::endl;
+    }
+    if (readConfigurationInt("View", "Height", value)) {
+        height = value;
+        std::cout << "[Information] Height for view changed:" << value << std::endl;
+    }
+    window = glfwCreateWindow(width, height, applicationName.c_str(), nullptr, nullptr);
+    if (window == nullptr) {
+        return false;
+    }
+    std::cout << "[Success] Window created" << std::endl;
+    glfwMakeContextCurrent(window);
+    return true;
+}
+
+bool Application3D::initGraphicObject() {
+    return BaseGL::init() && Shader::init() && ShaderProgram::init() && OpenGLError::init() &&
+           GLBaseStructure::init() && ShaderProgramManagerBase::init() && TextureManager::init();
+}
+
+bool Application3D::initShaderProgram() {
+    bool sourceVerbose = false;
+    if (findConfiguration("Shaders", "SourceVerbose") != nullptr) {
+        std::cout << "[Information] shader source is now verbose" << std::endl;
+        sourceVerbose = true;
+    }
+    world->setFogColor(backgroundColor);
+    world->setFogStart(static_cast<float>(static_cast<double>(viewEnd) * 0.7));
+    world->setFogEnd(viewEnd);
+    world->initializeShaderProgramManager();
+    ShaderProgramManager* manager = ShaderProgramManager::getInstance();
+    manager->verbose = sourceVerbose;
+    for (const char* name : standardPrograms) {
+        if (manager->getProgram(name) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Application3D::initOpenGLVariables() {
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    setCulling(true);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    return true;
+}
+
+bool Application3D::initEvents() {
+    ApplicationManager3D::getInstance()->syndicateWindow(window, this);
+    if (findConfiguration("Picking", "Verbose") != nullptr) {
+        pickingVerbose = true;
+        std::cout << "[Information] Picking is now verbose" << std::endl;
+    }
+    return true;
+}
+
+bool Application3D::initView() {
+    int32_t value = 0;
+    if (readConfigurationInt("View", "Start", value)) {
+        viewStart = static_cast<float>(value);
+        std::cout << "[Information] Start base for view changed:" << value << std::endl;
+    }
+    if (readConfigurationInt("View", "End", value)) {
+        viewEnd = static_cast<float>(value);
+        std::cout << "[Information] End base for view changed:" << value << std::endl;
+    }
+    world->setProjection(0.7853982f, width, height, viewStart, viewEnd);
+    world->setView(Matrix4D::getI4());
+    lightDirection.normalize3D();
+    world->setMainLight(lightDirection);
+    world->setPhong(phong);
+    world->setup();
+    return true;
+}
+
+bool Application3D::initTextures() {
+    TextureManager::getInstance()->setPath(path);
+    return true;
+}
+
+bool Application3D::initModels() {
+    bool modelVerbose = false;
+    if (findConfiguration("Models", "Verbose") != nullptr) {
+        std::cout << "[Information] Model Manager is now verbose" << std::endl;
+        modelVerbose = true;
+    }
+    modelManager = ModelManager::getInstance();
+    modelManager->verbose = modelVerbose;
+    modelManager->path = path;
+    if (loadModelList) {
+        return modelManager->loadModels("models.txt");
+    }
+    return true;
+}
+
+bool Application3D::initWorld() { return true; }
+
+// ---------------------------------------------------------------------------------------------
+// Main loop
+
+bool Application3D::loop() {
+    lastUpdateTime = static_cast<float>(glfwGetTime());
+    while (glfwWindowShouldClose(window) == GLFW_FALSE) {
+        updateView();
+        glfwSwapBuffers(window);
+        glfwPollEvents();
+        const float elapsed = static_cast<float>(glfwGetTime() - lastUpdateTime);
+        const float rate = 1.0f / elapsed;
+        if (rate < updateFrequency) {
+            updateWorld(elapsed);
+            lastUpdateTime = static_cast<float>(glfwGetTime());
+            adaptMoveSpeed(rate);
+        }
+    }
+    return true;
+}
+
+void Application3D::adaptMoveSpeed(float updateRate) {
+    const float activity = updateRate * static_cast<float>(keyEventCount);
+    keyEventCount = 0;
+    if (activity == 0.0f) {
+        moveSpeed = 0.2f;
+    } else if (activity > 0.0f && activity <= 30.0f) {
+        moveSpeed = 1.0f;
+    } else if (activity > 30.0f && activity <= 70.0f) {
+        moveSpeed = 5.0f;
+    }
+}
+
+bool Application3D::updateView() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    updatePointOfView();
+    world->draw();
+    return true;
+}
+
+bool Application3D::updatePointOfView() {
+    world->update();
+    return true;
+}
+
+bool Application3D::updateWorld() { return true; }
+
+bool Application3D::updateWorld(float) {
+    updateWorld();
+    return true;
+}
+
+void Application3D::checkChangePointOfView() {}
+
+// ---------------------------------------------------------------------------------------------
+// Start, run and teardown
+
+bool Application3D::setup() {
+    if (!init()) {
+        glfwTerminate();
+        std::exit(EXIT_FAILURE);
+    }
+    return true;
+}
+
+void Application3D::run() {
+    world->rotX(1.0f);
+    world->moveIn(0.1f);
+    bool ended = loop();
+    if (ended) {
+        ended = releaseAll();
+    }
+    glfwTerminate();
+    std::exit(ended ? EXIT_SUCCESS : EXIT_FAILURE);
+}
+
+bool Application3D::releaseAll() {
+    const bool memoryVerbose = findConfiguration("Memory", "Verbose") != nullptr;
+
+    std::cout << "[information] launch of delete world" << std::endl;
+    if (world) {
+        world->verbose = memoryVerbose;
+        world.reset();
+    }
+    std::cout << "[information] end of delete world" << std::endl;
+
+    std::cout << "[information] start of model manager clean up" << std::endl;
+    if (modelManager != nullptr) {
+        modelManager->verbose = memoryVerbose;
+        modelManager->cleanUp();
+    }
+    std::cout << "[information] end of model manager clean up" << std::endl;
+
+    configuration.reset();
+    if (memoryVerbose) {
+        Object::dumpSizeInstances();
+        Object::dumpInstances();
+    }
+    glfwTerminate();
+    window = nullptr;
+    if (!endLog()) {
+        std::cout << "[ERROR] unable to close log file" << std::endl;
+        return false;
+    }
+    return true;
+}
+
+void Application3D::setSceneParameters(int newWidth, int newHeight, float newViewStart, float newViewEnd) {
+    width = newWidth;
+    height = newHeight;
+    viewStart = newViewStart;
+    viewEnd = newViewEnd;
+}
+
+void Application3D::setCulling(bool enabled) {
+    if (enabled) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input
+
+void Application3D::manageKey(GLFWwindow* w, int key, int, int, int) {
+    ++keyEventCount;
+    bool moved = false;
+    switch (key) {
+    case GLFW_KEY_ESCAPE:
+        if (GLFWwindow* target = w != nullptr ? w : window) {
+            glfwSetWindowShouldClose(target, GLFW_TRUE);
+        }
+        break;
+    case GLFW_KEY_Z:
+    case GLFW_KEY_S:
+        if (world) {
+            world->moveIn(key == GLFW_KEY_Z ? moveSpeed : -moveSpeed);
+            moved = true;
+            checkChangePointOfView();
+        }
+        break;
+    case GLFW_KEY_O:
+        if (world) {
+            moveAtSpawnPoint();
+            checkChangePointOfView();
+        }
+        break;
+    case GLFW_KEY_P:
+        if (modelManager != nullptr) {
+            modelManager->modelNext();
+        }
+        break;
+    case GLFW_KEY_M:
+        if (modelManager != nullptr) {
+            modelManager->modelPrevious();
+        }
+        break;
+    case GLFW_KEY_RIGHT:
+    case GLFW_KEY_LEFT:
+    case GLFW_KEY_DOWN:
+    case GLFW_KEY_UP:
+        if (world) {
+            if (key == GLFW_KEY_RIGHT) {
+                world->rotY(0.1f);
+            } else if (key == GLFW_KEY_LEFT) {
+                world->rotY(-0.1f);
+            } else if (key == GLFW_KEY_DOWN) {
+                world->rotX(-0.1f);
+            } else {
+                world->rotX(0.1f);
+            }
+            moved = true;
+        }
+        break;
+    case GLFW_KEY_PAGE_UP:
+        if (world) {
+            world->rotSelection(selectionRotationStep);
+        }
+        break;
+    case GLFW_KEY_PAGE_DOWN:
+        if (world) {
+            world->rotSelection(-selectionRotationStep);
+        }
+        break;
+    case GLFW_KEY_DELETE:
+        if (world) {
+            world->deleteSelection();
+        }
+        break;
+    case GLFW_KEY_KP_SUBTRACT:
+        if (world) {
+            world->subtractSelection();
+        }
+        break;
+    case GLFW_KEY_KP_ADD:
+        if (world) {
+            world->addSelection();
+        }
+        break;
+    default:
+        break;
+    }
+    const Vector4D position = moved ? world->getPosition() : Vector4D(0.0f, 0.0f, 0.0f, 0.0f);
+    std::cout << "[information] Position in world: " << position << std::endl;
+}
+
+void Application3D::manageCursorPos(GLFWwindow*, double x, double y) {
+    cursorX = x;
+    cursorY = y;
+    if (world) {
+        world->moveSelectionBeam(static_cast<int>(x), static_cast<int>(y));
+    }
+}
+
+void Application3D::manageButton(GLFWwindow*, int button, int action, int) {
+    if (!world) {
+        return;
+    }
+    const bool worldVerbose = world->verbose;
+    world->verbose = pickingVerbose;
+    const int x = static_cast<int>(cursorX);
+    const int y = static_cast<int>(cursorY);
+    if (action == GLFW_RELEASE) {
+        std::cout << "Released" << std::endl;
+        if (button == GLFW_MOUSE_BUTTON_RIGHT) {
+            Triangle hit;
+            if (IObject3D* found = world->pickObject(x, y, hit)) {
+                std::cout << "[information] Release right: Object found in Picking" << std::endl;
+                found->dump();
+            }
+        } else if (IObject3D* found = world->pickObject(x, y)) {
+            std::cout << "[information] Release Left: Object found in Picking" << std::endl;
+            found->dump();
+        }
+    } else if (action == GLFW_PRESS) {
+        std::cout << "Pressed" << std::endl;
+        if (button == GLFW_MOUSE_BUTTON_RIGHT) {
+            Triangle hit;
+            if (IObject3D* found = world->pickObject(x, y, hit)) {
+                pickedTriangle = hit;
+                pickedObject = found;
+                found->dump();
+            }
+        }
+    }
+    world->verbose = worldVerbose;
+}
+
+void Application3D::manageScroll(GLFWwindow*, double, double) {}
+
+void Application3D::moveAtSpawnPoint() {
+    Matrix4D spawn = world->getView();
+    spawn.setPosition(0.0f, 0.0f, 0.0f);
+    world->setView(spawn);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paths
+
+std::string Application3D::getExecutableName() {
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : executable.string();
+}
+
+bool Application3D::initPath() {
+    if (!path.empty()) {
+        setPath(path);
+        return true;
+    }
+    const std::string executable = getExecutableName();
+    std::cout << "[information] Executable Path: " << executable << std::endl;
+    const std::size_t separator = executable.find_last_of('/');
+    std::string directory = separator == std::string::npos ? std::string() : executable.substr(0, separator + 1);
+
+    std::string result;
+    if (findPathDefinition(directory, result)) {
+        setPath(result);
+    } else if (findPathDefinition(directory + "../", result)) {
+        setPath(result);
+    } else {
+        setPath(directory);
+    }
+    std::cout << "[information] Path directory: " << path << std::endl;
+    std::cout << "[information] Please note that shaders are to be in subdirectory 'Shaders'" << std::endl;
+    std::cout << "[information] .log file record all information for debugging" << std::endl;
+    return true;
+}
+
+bool Application3D::findPathDefinition(const std::string& directory, std::string& result) {
+    std::string text;
+    if (!readDefinitionText(directory + "path.def", text)) {
+        return false;
+    }
+    Parser parser;
+    parser.parse(text);
+    Module* root = parser.getModule();
+    if (root == nullptr) {
+        return false;
+    }
+    root->startAttributes();
+    if (const std::string* relative = root->getNextAttributeValue("Relative")) {
+        result = directory + *relative;
+        return true;
+    }
+    root->startAttributes();
+    if (const std::string* absolute = root->getNextAttributeValue("Absolute")) {
+        result = *absolute;
+        return true;
+    }
+    return false;
+}
+
+void Application3D::setPath(std::string& p) {
+    path = p;
+    if (world) {
+        world->setPath(path);
+    }
+    ModelManager::getInstance()->path = path;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Configuration
+
+bool Application3D::initConfig() {
+    std::string text;
+    if (!readDefinitionText(path + "config.def", text)) {
+        return false;
+    }
+    Parser parser;
+    parser.parse(text);
+    configuration = parser.detachModule();
+    if (configuration) {
+        configuration->dump();
+    }
+    return true;
+}
+
+Token* Application3D::findConfiguration(const std::string& element, const std::string& child) const {
+    if (!configuration) {
+        return nullptr;
+    }
+    configuration->startAttributes();
+    Token* section = configuration->getNextAttribute(element);
+    if (section == nullptr) {
+        return nullptr;
+    }
+    section->startAttributes();
+    return section->getNextAttribute(child);
+}
+
+bool Application3D::readConfigurationInt(const std::string& element, const std::string& child,
+                                         int32_t& value) const {
+    if (!configuration) {
+        return false;
+    }
+    configuration->startAttributes();
+    Token* section = configuration->getNextAttribute(element);
+    if (section == nullptr) {
+        return false;
+    }
+    section->startAttributes();
+    // A value that does not convert leaves the caller's value alone.
+    int32_t converted = 0;
+    if (!section->getNextAttributeValueInt(child, converted)) {
+        return false;
+    }
+    value = converted;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Log
+
+std::string Application3D::makeLogBaseName(const std::string& name, const std::tm& localTime) {
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "_%Y_%m_%d_%H-%M-%S", &localTime);
+    return name + stamp;
+}
+
+std::string Application3D::createLogFile(const std::string& baseName) {
+    // Claim the name atomically, so that two starts within the same second (a server and a
+    // client sharing one data directory) never truncate each other's log.
+    for (int attempt = 0; attempt < logNameAttempts; ++attempt) {
+        const std::string candidate =
+            attempt == 0 ? baseName + ".log" : baseName + "_" + std::to_string(attempt) + ".log";
+        const int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (descriptor >= 0) {
+            ::close(descriptor);
+            return candidate;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    return std::string();
+}
+
+bool Application3D::initLog() {
+    const std::time_t now = std::time(nullptr);
+    std::tm localTime{};
+    localtime_r(&now, &localTime);
+    const std::string baseName = path + makeLogBaseName(applicationName, localTime);
+    const std::string fileName = createLogFile(baseName);
+
+    std::printf("[information] log is now directed to file %s\n", fileName.empty() ? (baseName + ".log").c_str()
+                                                                                    : fileName.c_str());
+    std::fflush(stdout);
+    logFile = std::make_unique<std::ofstream>();
+    if (!fileName.empty()) {
+        logFile->open(fileName, std::ios::out | std::ios::trunc);
+    }
+    if (logFile->is_open()) {
+        std::streambuf* previous = std::cout.rdbuf(logFile->rdbuf());
+        if (consoleBuffer == nullptr) {
+            consoleBuffer = previous;
+        }
+        std::cout << "[information] Start logging events on 'out' flow stream" << std::endl;
+    }
+    return true;
+}
+
+bool Application3D::endLog() {
+    if (!logFile) {
+        return false;
+    }
+    std::cout << "[information] End logging events" << std::endl;
+    logFile->close();
+    // Give the console back: the stream must not keep writing into a closed file buffer.
+    restoreStandardOutput();
+    return true;
+}
+
+void Application3D::restoreStandardOutput() {
+    if (consoleBuffer != nullptr) {
+        std::cout.rdbuf(consoleBuffer);
+        consoleBuffer = nullptr;
+    }
+}
+
+} // namespace korvum
