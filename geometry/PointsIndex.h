@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/Vector4D.h"
+#include "geometry/ShapeNode.h"
+
+namespace korvum {
+
+// The shared points of an indexed shape and their nodes, which it owns, kept in the order
+// the points were added. Besides the lookup by point identity it answers "the entry at rank r"
+// in O(log P), so that a walk can step any number of entries at once: removed entries leave
+// holes that a Fenwick tree of live counts skips.
+class PointsIndex {
+public:
+    struct Entry {
+        std::unique_ptr<Vector4D> point;
+        std::unique_ptr<ShapeNode> node;
+    };
+
+    PointsIndex() = default;
+    PointsIndex(const PointsIndex&) = delete;
+    PointsIndex& operator=(const PointsIndex&) = delete;
+
+    // Takes the point, makes its node and appends both at the end of the order.
+    ShapeNode* add(std::unique_ptr<Vector4D> point);
+    // The node of a point by identity (the point is never dereferenced); null when absent.
+    ShapeNode* find(const Vector4D* point) const;
+    // Takes the entry of a point out of the index and hands it over; empty when absent.
+    Entry release(const Vector4D* point);
+    void clear();
+
+    std::size_t size() const { return liveCount; }
+    bool empty() const { return liveCount == 0; }
+    // The node at position rank (0 <= rank < size()) in the order.
+    ShapeNode* at(std::size_t rank) const;
+
+    // Calls f(node) for every node in order.
+    template <class F>
+    void forEach(F&& f) const {
+        for (const Entry& entry : slots) {
+            if (entry.node) {
+                f(entry.node.get());
+            }
+        }
+    }
+
+private:
+    void compact();
+    void rebuildCounts();
+    void addCount(std::size_t slot, int delta);
+    std::size_t prefixCount(std::size_t slots) const;
+
+    std::vector<Entry> slots; // in order; removed entries are empty until the next compaction
+    std::unordered_map<const Vector4D*, std::size_t> slotOfPoint;
+    std::vector<int32_t> counts; // Fenwick tree over slots, 1-based
+    std::size_t liveCount = 0;
+};
+
+} // namespace korvum

@@ -1,0 +1,286 @@
+#include "geometry/ShapeIndexed.h"
+
+#include <iostream>
+#include <vector>
+
+#include "foundation/Random.h"
+
+namespace korvum {
+
+namespace {
+// Removals that fail one after the other before the reduction gives up: the chooser can keep
+// picking a point that cannot be collapsed (one whose triangles offer no other corner).
+constexpr int maxConsecutiveFailedRemovals = 20;
+} // namespace
+
+ShapeIndexed::ShapeIndexed(const Shape& source, float factor) {
+    copyTriangles(source.getTriangles());
+    reduceDetail(factor);
+}
+
+ShapeIndexed::~ShapeIndexed() {
+    // The points go first; the triangles, destroyed by Shape, only forget their links.
+    releasePointsIndex();
+    pointsTree.clear();
+}
+
+void ShapeIndexed::dump() const {
+    Shape::dump();
+    std::cout << "Nbre of points in ShapeIndexed: " << pointsIndex.size() << std::endl;
+}
+
+const Octree<ShapeNode*>& ShapeIndexed::lookupTree() const {
+    if (pointsTreeStale) {
+        pointsTree.clear();
+        pointsIndex.forEach([this](ShapeNode* node) { pointsTree.add(*node->getCenter(), node); });
+        pointsTreeStale = false;
+    }
+    return pointsTree;
+}
+
+ShapeNode* ShapeIndexed::getPointDataByValue(const Vector4D& v) const {
+    ShapeNode* node = nullptr;
+    return lookupTree().get(v, node) ? node : nullptr;
+}
+
+bool ShapeIndexed::hasTriangle(const Triangle& t) const {
+    const ShapeNode* node = getPointDataByValue(*t.getPoint(0));
+    return node != nullptr && node->hasTriangle(t);
+}
+
+void ShapeIndexed::addTriangle(Triangle* t) {
+    if (t == nullptr || containsTriangle(t)) {
+        return;
+    }
+    if (!t->isOwned()) {
+        // Linked to points that are not ours: start from copies of their values.
+        for (int i = 0; i < 3; ++i) {
+            t->linkPoint(i, new Vector4D(*t->getPoint(i)));
+        }
+        t->setOwned(true);
+    }
+    lookupTree();
+    indexesComputed = false;
+    t->setOwned(false);
+    for (int i = 0; i < 3; ++i) {
+        Vector4D* point = t->getPoint(i);
+        ShapeNode* node = nullptr;
+        if (pointsTree.get(*point, node)) {
+            node->addTriangle(t);
+            t->linkPoint(i, node->getCenter());
+            delete point;
+        } else {
+            node = pointsIndex.add(std::unique_ptr<Vector4D>(point));
+            node->addTriangle(t);
+            pointsTree.add(*point, node);
+        }
+    }
+    appendTriangle(t);
+}
+
+bool ShapeIndexed::removeTriangle(Triangle* t) {
+    if (t == nullptr) {
+        return false;
+    }
+    indexesComputed = false;
+    Vector4D* corners[3] = {t->getPoint(0), t->getPoint(1), t->getPoint(2)};
+    for (int i = 0; i < 3; ++i) {
+        if (corners[i] == nullptr || (i > 0 && corners[i] == corners[0]) || (i > 1 && corners[i] == corners[1])) {
+            continue; // each shared point once
+        }
+        if (ShapeNode* node = pointsIndex.find(corners[i])) {
+            node->removeTriangle(t);
+            if (node->isEmpty()) {
+                removeNode(node);
+            }
+        }
+    }
+    return unlinkTriangle(t);
+}
+
+void ShapeIndexed::transform(const Matrix4D& m) {
+    pointsIndex.forEach([&m](ShapeNode* node) { *node->getCenter() *= m; });
+    pointsTreeStale = true;
+}
+
+void ShapeIndexed::clear() {
+    releasePointsIndex();
+    pointsTree.clear();
+    pointsTreeStale = false;
+    removedPoints.clear();
+    indexesComputed = false;
+    Shape::clear();
+}
+
+void ShapeIndexed::releasePointsIndex() {
+    pointsIndex.clear();
+    pointsTreeStale = true;
+}
+
+bool ShapeIndexed::getLimits(Vector4D& min, Vector4D& max) const {
+    if (pointsIndex.empty()) {
+        return false;
+    }
+    bool first = true;
+    pointsIndex.forEach([&](const ShapeNode* node) {
+        if (first) {
+            min = *node->getCenter();
+            max = *node->getCenter();
+            first = false;
+        } else {
+            min.minimize(*node->getCenter());
+            max.maximize(*node->getCenter());
+        }
+    });
+    min.w = 1.0f;
+    max.w = 1.0f;
+    return true;
+}
+
+bool ShapeIndexed::getMinPointY(Vector4D& point) const {
+    if (pointsIndex.empty()) {
+        return false;
+    }
+    const Vector4D* lowest = nullptr;
+    pointsIndex.forEach([&lowest](const ShapeNode* node) {
+        if (lowest == nullptr || node->getCenter()->y < lowest->y) {
+            lowest = node->getCenter();
+        }
+    });
+    point = *lowest;
+    point.w = 1.0f;
+    return true;
+}
+
+void ShapeIndexed::computeIndexes() {
+    if (indexesComputed) {
+        return;
+    }
+    int next = 0;
+    pointsIndex.forEach([&next](ShapeNode* node) {
+        node->setIndex(next++);
+        node->computeNormal();
+    });
+    indexesComputed = true;
+}
+
+bool ShapeIndexed::reduceDetail(float factor) {
+    if (factor <= 0.0f || factor >= 1.0f) {
+        return false;
+    }
+    const auto target = static_cast<std::size_t>(factor * static_cast<float>(pointsIndex.size()));
+    if (target >= pointsIndex.size() || target == 0) {
+        return false;
+    }
+    int consecutiveFailures = 0;
+    while (pointsIndex.size() > target) {
+        Vector4D* chosen = chooseMinDeviationPoint();
+        if (chosen == nullptr) {
+            std::cout << "[Warning] minimal deviation point could not be found in ShapeIndexed ! Detail "
+                         "reduction aborted"
+                      << std::endl;
+            return false;
+        }
+        if (removePointRaw(chosen)) {
+            consecutiveFailures = 0;
+            continue;
+        }
+        std::cout << "[Warning] minimal deviation point could not be removed in ShapeIndexed !" << std::endl;
+        if (++consecutiveFailures >= maxConsecutiveFailedRemovals) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Vector4D* ShapeIndexed::chooseMinDeviationPoint() {
+    const std::size_t count = pointsIndex.size();
+    if (count == 0) {
+        return nullptr;
+    }
+    const std::size_t samples = count >= 10 ? 10 : count;
+    const int pointCount = static_cast<int>(count);
+    std::size_t position = 0;
+    ShapeNode* best = nullptr;
+    float bestDistance = 0.0f;
+    for (std::size_t s = 0; s < samples; ++s) {
+        const int stride = static_cast<int>(Random::aleaFloatZeroRange(static_cast<float>(pointCount / 10)));
+        const int step = stride == 0 ? 1 % pointCount : stride % pointCount;
+        moveIteratorAtDistance(position, step);
+        ShapeNode* node = pointsIndex.at(position);
+        float distance = 0.0f;
+        node->getMinDistancePointExcluded(node->getCenter(), distance);
+        if (best == nullptr || distance < bestDistance) {
+            best = node;
+            bestDistance = distance;
+        }
+    }
+    return best->getCenter();
+}
+
+void ShapeIndexed::moveIteratorAtDistance(std::size_t& position, int step) const {
+    if (step < 0) {
+        std::cout << "[Error] step<0 in iterator move for Shape Indexed" << std::endl;
+        return;
+    }
+    const std::size_t count = pointsIndex.size();
+    if (count == 0) {
+        return;
+    }
+    if (position >= count) {
+        position = 0; // past the end: back to the first entry
+    }
+    position = (position + static_cast<std::size_t>(step) % count) % count;
+}
+
+bool ShapeIndexed::removePointRaw(Vector4D* p) {
+    ShapeNode* node = pointsIndex.find(p);
+    if (node == nullptr) {
+        std::cout << "[Warning] attempt to remove not referenced point for ShapeIndexed !" << std::endl;
+        return false;
+    }
+    float distance = 0.0f;
+    Vector4D* nearest = node->getMinDistancePointExcluded(node->getCenter(), distance);
+    if (nearest == nullptr) {
+        std::cout << "[Error] no nearest border point !" << std::endl;
+        return false;
+    }
+    ShapeNode* survivor = pointsIndex.find(nearest);
+    if (survivor == nullptr) {
+        std::cout << "[Error] nearest border point not referenced in ShapeIndexed !" << std::endl;
+        if (isRemoved(nearest)) {
+            std::cout << "[information]the point has already been removed !" << std::endl;
+        }
+        return false;
+    }
+    const bool relinked = node->replaceCenter(nearest, survivor);
+    if (collapseToMiddle) {
+        *nearest = (*nearest + *p) * 0.5f;
+    }
+    pointsTreeStale = true;
+    const bool removed = removeNode(node);
+    return relinked && removed;
+}
+
+bool ShapeIndexed::removeNode(ShapeNode* n) {
+    if (n == nullptr || pointsIndex.find(n->getCenter()) != n) {
+        std::cout << "[Error] node point being removed not consistent for ShapeIndexed !" << std::endl;
+        return false;
+    }
+    // Holding the entry keeps the point and the node alive until the triangles are sorted out.
+    PointsIndex::Entry entry = pointsIndex.release(n->getCenter());
+    removedPoints.insert(entry.point.get());
+    indexesComputed = false;
+    pointsTreeStale = true;
+    while (Triangle* t = n->popLastTriangle()) {
+        if (t->isTriangle()) {
+            continue; // still a triangle, now around other points
+        }
+        removeTriangle(t);
+        n->removeTriangle(t);
+        delete t;
+    }
+    return true;
+}
+
+} // namespace korvum

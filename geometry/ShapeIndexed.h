@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <unordered_set>
+
+#include "geometry/Octree.h"
+#include "geometry/PointsIndex.h"
+#include "geometry/Shape.h"
+#include "geometry/ShapeNode.h"
+
+namespace korvum {
+
+// A shape whose triangles share their points: each added triangle's points are merged by value
+// with the points already present. Every shared point has a node listing the triangles around it.
+// The detail of the shape can be reduced by collapsing points onto their nearest neighbours.
+class ShapeIndexed : public Shape {
+    KORVUM_CLASS_NAME(ShapeIndexed)
+
+    ShapeIndexed() = default;
+    // Indexed copy of the source's triangles, then reduceDetail(factor) (1 keeps every point).
+    ShapeIndexed(const Shape& source, float factor);
+    ShapeIndexed(const ShapeIndexed&) = delete;
+    ShapeIndexed& operator=(const ShapeIndexed&) = delete;
+    ~ShapeIndexed() override;
+
+    void dump() const override;
+    bool hasTriangle(const Triangle& t) const override;
+    // Merges t's points into the shared points and appends t. A null triangle is ignored.
+    void addTriangle(Triangle* t) override;
+    // Unlinks t from the nodes of its points (removing nodes left empty) and from the list;
+    // t is not destroyed.
+    bool removeTriangle(Triangle* t) override;
+    // Moves every shared point once; normals are not touched.
+    void transform(const Matrix4D& m) override;
+    void clear() override;
+    bool getLimits(Vector4D& min, Vector4D& max) const override;
+    bool getMinPointY(Vector4D& point) const override;
+
+    // The node whose point equals v by value, or null.
+    ShapeNode* getPointDataByValue(const Vector4D& v) const;
+    // Numbers the points 0..P-1 in index order and computes their normals, unless up to date.
+    void computeIndexes();
+    void releasePointsIndex();
+    bool isRemoved(const Vector4D* p) const { return removedPoints.count(p) != 0; }
+
+    // Detail reduction: keeps floor(factor * P) points. False when nothing was to be done or
+    // the reduction had to stop early.
+    bool reduceDetail(float factor);
+    // The point of least deviation among a few points sampled at random strides; null without points.
+    Vector4D* chooseMinDeviationPoint();
+    // Advances a position (a rank in the points order) cyclically by step entries.
+    void moveIteratorAtDistance(std::size_t& position, int step) const;
+    // Collapses the shared point p onto its nearest neighbour.
+    bool removePointRaw(Vector4D* p);
+    // Removes a node and its point, destroying the triangles that became degenerate.
+    bool removeNode(ShapeNode* n);
+
+    std::size_t getPointCount() const { return pointsIndex.size(); }
+    // The node of a shared point by identity, or null.
+    ShapeNode* getNodeOfPoint(const Vector4D* p) const { return pointsIndex.find(p); }
+    // Calls f(node) for every node in the points order (the GPU vertex order).
+    template <class F>
+    void forEachNode(F&& f) const {
+        pointsIndex.forEach(f);
+    }
+    bool areIndexesComputed() const { return indexesComputed; }
+    bool isCollapseToMiddle() const { return collapseToMiddle; }
+    void setCollapseToMiddle(bool value) { collapseToMiddle = value; }
+
+private:
+    // The value lookup tree, rebuilt from the live points after removals or moves.
+    const Octree<ShapeNode*>& lookupTree() const;
+
+    PointsIndex pointsIndex;
+    mutable Octree<ShapeNode*> pointsTree;
+    // Set when points were removed or moved: the tree still holds their old keys.
+    mutable bool pointsTreeStale = false;
+    std::unordered_set<const Vector4D*> removedPoints;
+    bool indexesComputed = false;
+    bool collapseToMiddle = true;
+};
+
+} // namespace korvum

@@ -1,0 +1,95 @@
+#include "geometry/ShapeNode.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "geometry/Triangle.h"
+
+namespace korvum {
+
+bool ShapeNode::addTriangle(Triangle* t) {
+    if (t == nullptr) {
+        std::cout << "[Warning] Null triangle added to shapenode !" << std::endl;
+        return false;
+    }
+    if (center == nullptr || !t->hasPoint(*center)) {
+        std::cout << "[Warning] attempt to add not related triangle to shapenode !" << std::endl;
+        return false;
+    }
+    triangles.push_back(t);
+    return true;
+}
+
+bool ShapeNode::removeTriangle(Triangle* t) {
+    triangles.erase(std::remove(triangles.begin(), triangles.end(), t), triangles.end());
+    return true;
+}
+
+Triangle* ShapeNode::popLastTriangle() {
+    if (triangles.empty()) {
+        return nullptr;
+    }
+    Triangle* last = triangles.back();
+    triangles.pop_back();
+    return last;
+}
+
+bool ShapeNode::hasTriangle(const Triangle& t) const {
+    return std::any_of(triangles.begin(), triangles.end(), [&t](const Triangle* own) { return *own == t; });
+}
+
+Triangle* ShapeNode::hasLastTriangle() const { return triangles.size() == 1 ? triangles.front() : nullptr; }
+
+void ShapeNode::computeNormal() {
+    normal.setNull();
+    if (triangles.empty()) {
+        return;
+    }
+    const Triangle* first = triangles.front();
+    if (first->hasNormals()) {
+        if (const Vector4D* fromModel = first->getNormal(*center)) {
+            normal = *fromModel;
+        }
+        return;
+    }
+    for (const Triangle* t : triangles) {
+        Vector4D face = t->getNormal();
+        face.normalize3D();
+        normal += face;
+    }
+    normal /= static_cast<float>(triangles.size());
+    normal.normalize3D();
+    normal.w = 0.0f;
+}
+
+Vector4D* ShapeNode::getMinDistancePointExcluded(Vector4D* p, float& distance) const {
+    Vector4D* nearest = nullptr;
+    distance = -1.0f;
+    for (Triangle* t : triangles) {
+        Vector4D* corner = t->getNearestExcluded(p);
+        if (corner == nullptr) {
+            continue;
+        }
+        const float d = (*corner - *p).norm3D();
+        if (nearest == nullptr || d < distance) {
+            nearest = corner;
+            distance = d;
+        }
+    }
+    return nearest;
+}
+
+bool ShapeNode::replaceCenter(Vector4D* newPoint, ShapeNode* target) {
+    bool replacedAll = true;
+    for (Triangle* t : triangles) {
+        if (!t->replaceLinked(center, newPoint)) {
+            replacedAll = false;
+        }
+        if (t->isTriangle()) {
+            target->addTriangle(t);
+        }
+    }
+    return replacedAll;
+}
+
+} // namespace korvum

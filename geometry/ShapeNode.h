@@ -1,0 +1,53 @@
+#pragma once
+
+#include <vector>
+
+#include "foundation/Object.h"
+#include "foundation/Vector4D.h"
+
+namespace korvum {
+
+class Triangle;
+
+// A shared point of an indexed shape with the triangles around it and its smoothed normal.
+// The point belongs to the indexed shape and the triangles to the shape's list: the node frees neither.
+class ShapeNode : public Object {
+    KORVUM_CLASS_NAME(ShapeNode)
+
+    ShapeNode() = default;
+    explicit ShapeNode(Vector4D* center) : center(center) {}
+
+    // Records t, which must have a point equal to the center; a triangle may be listed twice.
+    bool addTriangle(Triangle* t);
+    // Drops every entry that is t.
+    bool removeTriangle(Triangle* t);
+    // Takes the last entry off the list; null when the list is empty.
+    Triangle* popLastTriangle();
+    bool hasTriangle(const Triangle& t) const;
+    // The single triangle when exactly one is listed, otherwise null.
+    Triangle* hasLastTriangle() const;
+    bool isEmpty() const { return triangles.empty(); }
+    // The normal read from the first triangle when it carries normals, else the mean face normal.
+    void computeNormal();
+
+    // The nearest corner different from p over the listed triangles, with its distance
+    // (null and -1 when no triangle offers one).
+    Vector4D* getMinDistancePointExcluded(Vector4D* p, float& distance) const;
+    // Relinks every listed triangle from the center to newPoint and records in target those
+    // that are still triangles; this node's list is left as it was.
+    bool replaceCenter(Vector4D* newPoint, ShapeNode* target);
+
+    const std::vector<Triangle*>& getTriangles() const { return triangles; }
+    const Vector4D& getNormal() const { return normal; }
+    Vector4D* getCenter() const { return center; }
+    int getIndex() const { return index; }
+    void setIndex(int value) { index = value; }
+
+private:
+    std::vector<Triangle*> triangles;
+    Vector4D normal;
+    Vector4D* center = nullptr;
+    int index = 0;
+};
+
+} // namespace korvum

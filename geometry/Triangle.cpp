@@ -1,0 +1,325 @@
+#include "geometry/Triangle.h"
+
+#include <iostream>
+
+namespace korvum {
+
+Triangle::Triangle() {
+    points[0] = new Vector4D(0, 0, 1, 1);
+    points[1] = new Vector4D(1, 0, 1, 1);
+    points[2] = new Vector4D(0, 0, 1, 1);
+}
+
+Triangle::Triangle(const Vector4D& a, const Vector4D& b, const Vector4D& c) {
+    points[0] = new Vector4D(a);
+    points[1] = new Vector4D(b);
+    points[2] = new Vector4D(c);
+}
+
+Triangle::Triangle(const Vector4D& a, const Vector4D& b, const Vector4D& c, const Material* material,
+                   const Vector4D* na, const Vector4D* nb, const Vector4D* nc)
+    : Triangle(a, b, c) {
+    this->material = material;
+    const Vector4D* given[3] = {na, nb, nc};
+    for (int i = 0; i < 3; ++i) {
+        if (given[i] != nullptr) {
+            normals[i] = std::make_unique<Vector4D>(*given[i]);
+        }
+    }
+}
+
+Triangle::Triangle(Vector4D* a, Vector4D* b, Vector4D* c, const Material* material) : material(material) {
+    points[0] = a;
+    points[1] = b;
+    points[2] = c;
+    std::cout << "[Warning] use of dangerous constructor !" << std::endl;
+}
+
+Triangle::Triangle(const Triangle& other)
+    : ISerializable(other), tagged(other.tagged), owned(true), material(other.material) {
+    for (int i = 0; i < 3; ++i) {
+        points[i] = new Vector4D(*other.points[i]);
+        if (other.normals[i]) {
+            normals[i] = std::make_unique<Vector4D>(*other.normals[i]);
+        }
+    }
+}
+
+Triangle& Triangle::operator=(const Triangle& other) {
+    if (this == &other) {
+        return *this;
+    }
+    if (!owned) {
+        // The linked points belong to an indexed shape: leave them alone and take owned copies.
+        std::cout << "[ERROR] assignment to not owned triangle" << std::endl;
+        initializePoints();
+    }
+    owned = true;
+    material = other.material;
+    tagged = other.tagged;
+    copyPoints(other.points);
+    const Vector4D* otherNormals[3] = {other.normals[0].get(), other.normals[1].get(), other.normals[2].get()};
+    copyNormals(otherNormals);
+    return *this;
+}
+
+Triangle::~Triangle() {
+    releasePoints();
+    releaseNormals();
+}
+
+void Triangle::dump() const {
+    std::cout << "Points" << std::endl;
+    for (const Vector4D* point : points) {
+        if (point != nullptr) {
+            point->dump();
+        }
+    }
+    std::cout << "Normals" << std::endl;
+    for (const auto& normal : normals) {
+        if (normal) {
+            normal->dump();
+        }
+    }
+}
+
+bool Triangle::save(std::ostream& os) {
+    const bool result = ISerializable::save(os);
+    os << (tagged ? 1 : 0) << ' ' << (owned ? 1 : 0) << ' ';
+    for (Vector4D* point : points) {
+        point->save(os);
+    }
+    for (const auto& normal : normals) {
+        if (normal) {
+            os << 1 << ' ';
+            normal->save(os);
+        } else {
+            os << 0 << ' ';
+        }
+    }
+    return result;
+}
+
+bool Triangle::load(std::istream& is) {
+    ISerializable::load(is);
+    int taggedFlag = 0;
+    int ownedFlag = 0;
+    if (!(is >> taggedFlag >> ownedFlag)) {
+        return false;
+    }
+    // The ownership flag describes the saved triangle; the vectors read here stay this triangle's
+    // own (an indexed shape that receives the triangle links it to its shared points afterwards).
+    tagged = taggedFlag != 0;
+    for (int i = 0; i < 3; ++i) {
+        if (points[i] == nullptr) {
+            points[i] = new Vector4D();
+        }
+        points[i]->load(is);
+    }
+    for (auto& normal : normals) {
+        int present = 0;
+        if (!(is >> present)) {
+            return false;
+        }
+        if (present == 1) {
+            if (!normal) {
+                normal = std::make_unique<Vector4D>();
+            }
+            normal->load(is);
+        } else {
+            normal.reset();
+        }
+    }
+    return static_cast<bool>(is);
+}
+
+void Triangle::assignPoint(int i, const Vector4D& value) {
+    if (points[i] == nullptr) {
+        points[i] = new Vector4D(value);
+    } else {
+        *points[i] = value;
+    }
+}
+
+void Triangle::assignNormal(int i, const Vector4D& value) {
+    if (normals[i]) {
+        *normals[i] = value;
+    } else {
+        normals[i] = std::make_unique<Vector4D>(value);
+    }
+}
+
+void Triangle::copyPoints(const Vector4D* const* source) {
+    for (int i = 0; i < 3; ++i) {
+        assignPoint(i, *source[i]);
+    }
+}
+
+void Triangle::copyNormals(const Vector4D* const* source) {
+    for (int i = 0; i < 3; ++i) {
+        if (source[i] != nullptr) {
+            assignNormal(i, *source[i]);
+        } else {
+            normals[i].reset();
+        }
+    }
+}
+
+void Triangle::initializePoints() {
+    for (Vector4D*& point : points) {
+        point = nullptr;
+    }
+}
+
+void Triangle::releasePoint(int i) {
+    if (owned) {
+        delete points[i];
+    }
+    points[i] = nullptr;
+}
+
+void Triangle::releaseNormal(int i) { normals[i].reset(); }
+
+void Triangle::releasePoints() {
+    for (int i = 0; i < 3; ++i) {
+        releasePoint(i);
+    }
+}
+
+void Triangle::releaseNormals() {
+    for (int i = 0; i < 3; ++i) {
+        releaseNormal(i);
+    }
+}
+
+bool Triangle::isTriangle(bool) const {
+    return !(*points[0] == *points[1]) && !(*points[1] == *points[2]) && !(*points[0] == *points[2]);
+}
+
+bool Triangle::operator==(const Triangle& other) const {
+    for (const Vector4D* point : points) {
+        if (!other.hasPoint(*point)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Triangle::hasPoint(const Vector4D& point) const {
+    for (const Vector4D* own : points) {
+        if (*own == point) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Triangle::hasNormals() const { return static_cast<bool>(normals[0]); }
+
+bool Triangle::setNormal(const Vector4D& point, const Vector4D& normal) {
+    for (int i = 0; i < 3; ++i) {
+        if (*points[i] == point) {
+            assignNormal(i, normal);
+            return true;
+        }
+    }
+    return false;
+}
+
+Vector4D* Triangle::getNormal(const Vector4D& point) {
+    for (int i = 0; i < 3; ++i) {
+        if (*points[i] == point) {
+            return normals[i].get();
+        }
+    }
+    return nullptr;
+}
+
+const Vector4D* Triangle::getNormal(const Vector4D& point) const {
+    return const_cast<Triangle*>(this)->getNormal(point);
+}
+
+Vector4D Triangle::getNormal() const {
+    const Vector4D first = *points[1] - *points[0];
+    const Vector4D second = *points[2] - *points[0];
+    return first.pvect3D(second);
+}
+
+void Triangle::transform(const Matrix4D& m) {
+    for (int i = 0; i < 3; ++i) {
+        *points[i] *= m;
+        if (normals[i]) {
+            *normals[i] *= m;
+            normals[i]->normalize3D();
+        }
+    }
+}
+
+void Triangle::enlarge(float factor) {
+    for (Vector4D* point : points) {
+        point->setCoord(point->x * factor, point->y * factor, point->z * factor, 1.0f);
+    }
+}
+
+void Triangle::getLimits(Vector4D& min, Vector4D& max) const {
+    min = *points[0];
+    max = *points[0];
+    for (int i = 1; i < 3; ++i) {
+        min.minimize(*points[i]);
+        max.maximize(*points[i]);
+    }
+}
+
+Vector4D Triangle::getIsoBaryCenter() const {
+    Vector4D sum = *points[0] + *points[1] + *points[2];
+    sum /= 3.0f;
+    return sum;
+}
+
+Vector4D* Triangle::getNearestExcluded(const Vector4D* point) {
+    Vector4D* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    for (Vector4D* candidate : points) {
+        if (*candidate == *point) {
+            continue;
+        }
+        const float distance = (*candidate - *point).norm3D();
+        if (nearest == nullptr || distance < nearestDistance) {
+            nearest = candidate;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+bool Triangle::replaceLinked(Vector4D* oldPoint, Vector4D* newPoint) {
+    if (owned) {
+        std::cout << "[warning] attempt to replace owned points by links in Triangle" << std::endl;
+        return false;
+    }
+    for (Vector4D*& point : points) {
+        if (point == oldPoint) {
+            point = newPoint;
+            return true;
+        }
+    }
+    std::cout << "[warning] attempt to replace no existing linked point in Triangle" << std::endl;
+    return false;
+}
+
+bool Triangle::isIntersectingLine(const Vector4D& origin, const Vector4D& direction) const {
+    bool firstSign = false;
+    for (int i = 0; i < 3; ++i) {
+        const Vector4D edge = *points[(i + 1) % 3] - *points[i];
+        const Vector4D toPoint = *points[i] - origin;
+        const bool nonNegative = toPoint.pvect3D(edge).scal3D(direction) >= 0.0f;
+        if (i == 0) {
+            firstSign = nonNegative;
+        } else if (nonNegative != firstSign) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace korvum

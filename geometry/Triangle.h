@@ -1,0 +1,97 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+
+#include "foundation/ISerializable.h"
+#include "foundation/Matrix4D.h"
+#include "foundation/Vector4D.h"
+
+namespace korvum {
+
+class Material;
+
+// Three points with optional per-point normals and the material they are drawn with.
+//
+// The points are owned by the triangle while `owned` is true; an indexed shape turns it false
+// when it links the triangle to its shared points, which the triangle then only refers to.
+// The normals always belong to the triangle: nothing shares them, so they are freed with it
+// whatever `owned` says.
+class Triangle : public ISerializable {
+    KORVUM_CLASS_NAME(Triangle)
+
+    // Placeholder points (0,0,1,1), (1,0,1,1), (0,0,1,1), to be overwritten by load().
+    Triangle();
+    Triangle(const Vector4D& a, const Vector4D& b, const Vector4D& c);
+    // Null normals leave their slots empty.
+    Triangle(const Vector4D& a, const Vector4D& b, const Vector4D& c, const Material* material,
+             const Vector4D* na, const Vector4D* nb, const Vector4D* nc);
+    // Adopts the three vectors without copying them (the triangle will free them).
+    Triangle(Vector4D* a, Vector4D* b, Vector4D* c, const Material* material);
+    // Always an owned deep copy.
+    Triangle(const Triangle& other);
+    Triangle& operator=(const Triangle& other);
+    ~Triangle() override;
+
+    void dump() const override;
+    bool load(std::istream& is) override;
+    bool save(std::ostream& os) override;
+
+    void copyPoints(const Vector4D* const* source);
+    void copyNormals(const Vector4D* const* source);
+    // Forgets the point slots without freeing them (for points linked elsewhere).
+    void initializePoints();
+    void releasePoints();
+    void releaseNormals();
+    void releasePoint(int i);
+    void releaseNormal(int i);
+
+    // The three points are pairwise different; the flag has no effect.
+    bool isTriangle(bool strict = false) const;
+    // One-sided: every point of this triangle equals some point of `other`.
+    bool operator==(const Triangle& other) const;
+    bool hasPoint(const Vector4D& point) const;
+    bool hasNormals() const;
+    bool setNormal(const Vector4D& point, const Vector4D& normal);
+    // The normal slot of the first point equal to `point`; null when no point matches.
+    Vector4D* getNormal(const Vector4D& point);
+    const Vector4D* getNormal(const Vector4D& point) const;
+    // Face normal (p1 - p0) x (p2 - p0), not normalised.
+    Vector4D getNormal() const;
+
+    void transform(const Matrix4D& m);
+    void enlarge(float factor);
+    void getLimits(Vector4D& min, Vector4D& max) const;
+    Vector4D getIsoBaryCenter() const;
+    // The nearest point not equal to *point (lowest index on ties), or null.
+    Vector4D* getNearestExcluded(const Vector4D* point);
+    // Relinks the slot that refers to oldPoint (identity); only for triangles that do not own their points.
+    bool replaceLinked(Vector4D* oldPoint, Vector4D* newPoint);
+    // Whether the infinite line through origin along direction crosses the triangle.
+    bool isIntersectingLine(const Vector4D& origin, const Vector4D& direction) const;
+
+    Vector4D* getPoint(int i) { return points[i]; }
+    const Vector4D* getPoint(int i) const { return points[i]; }
+    const Vector4D* getPointNormal(int i) const { return normals[i].get(); }
+    const Material* getMaterial() const { return material; }
+    void setMaterial(const Material* newMaterial) { material = newMaterial; }
+    bool isTagged() const { return tagged; }
+    void setTagged(bool value) { tagged = value; }
+    bool isOwned() const { return owned; }
+    // Marks the points as belonging to someone else (or back); the slots are not touched.
+    void setOwned(bool value) { owned = value; }
+    // Puts a point owned elsewhere in slot i; whatever the slot held is forgotten, not freed.
+    void linkPoint(int i, Vector4D* shared) { points[i] = shared; }
+
+private:
+    void assignPoint(int i, const Vector4D& value);
+    void assignNormal(int i, const Vector4D& value);
+
+    Vector4D* points[3] = {nullptr, nullptr, nullptr};
+    std::unique_ptr<Vector4D> normals[3];
+    bool tagged = false;
+    bool owned = true;
+    const Material* material = nullptr;
+};
+
+} // namespace korvum

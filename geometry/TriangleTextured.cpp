@@ -1,0 +1,59 @@
+#include "geometry/TriangleTextured.h"
+
+#include <iostream>
+
+#include "geometry/Shape.h"
+
+namespace korvum {
+
+TriangleTextured::TriangleTextured(const Vector4D& a, const Vector4D& b, const Vector4D& c,
+                                   const Material* material, const Vector4D* na, const Vector4D* nb,
+                                   const Vector4D* nc, const Vector4D* ua, const Vector4D* ub,
+                                   const Vector4D* uc)
+    : Triangle(a, b, c, material, na, nb, nc) {
+    const Vector4D* given[3] = {ua, ub, uc};
+    copyMapCoords(given);
+}
+
+TriangleTextured::~TriangleTextured() { releaseMapCoords(); }
+
+void TriangleTextured::dump() const {
+    Triangle::dump();
+    std::cout << "UV" << std::endl;
+    for (const auto& coord : mapCoords) {
+        if (coord) {
+            std::cout << *coord << std::endl;
+        }
+    }
+}
+
+void TriangleTextured::copyMapCoords(const Vector4D* const* source) {
+    for (int i = 0; i < 3; ++i) {
+        if (source[i] == nullptr) {
+            mapCoords[i].reset();
+        } else if (mapCoords[i]) {
+            *mapCoords[i] = *source[i];
+        } else {
+            mapCoords[i] = std::make_unique<Vector4D>(*source[i]);
+        }
+    }
+}
+
+void TriangleTextured::releaseMapCoords() {
+    for (int i = 0; i < 3; ++i) {
+        releaseMapCoord(i);
+    }
+}
+
+void TriangleTextured::releaseMapCoord(int i) { mapCoords[i].reset(); }
+
+void TriangleTextured::addShapeQuad(Shape* shape, const Vector4D& a, const Vector4D& b, const Vector4D& c,
+                                    const Vector4D& d, const Material* material, bool, const Vector4D* na,
+                                    const Vector4D* nb, const Vector4D* nc, const Vector4D* nd,
+                                    const Vector4D* ua, const Vector4D* ub, const Vector4D* uc,
+                                    const Vector4D* ud) {
+    shape->addTriangle(new TriangleTextured(a, b, c, material, na, nb, nc, ua, ub, uc));
+    shape->addTriangle(new TriangleTextured(a, c, d, material, na, nc, nd, ua, uc, ud));
+}
+
+} // namespace korvum
