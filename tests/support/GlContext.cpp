@@ -1,6 +1,9 @@
 #include "tests/support/GlContext.h"
 
 #include "rendering/BaseGL.h"
+#include "rendering/OpenGLError.h"
+#include "rendering/Shader.h"
+#include "rendering/ShaderProgram.h"
 
 #include <GLFW/glfw3.h>
 
@@ -32,7 +35,7 @@ GLFWwindow* openHiddenWindow(bool core)
 
 bool loadEntryPoints()
 {
-    return BaseGL::init();
+    return BaseGL::init() && Shader::init() && ShaderProgram::init() && OpenGLError::init();
 }
 
 } // namespace

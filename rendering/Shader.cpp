@@ -1,0 +1,101 @@
+#include "rendering/Shader.h"
+
+#include "rendering/GLEntryPoint.h"
+#include "rendering/OpenGLError.h"
+
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+PFNGLCREATESHADERPROC pglCreateShader = nullptr;
+PFNGLSHADERSOURCEPROC pglShaderSource = nullptr;
+PFNGLCOMPILESHADERPROC pglCompileShader = nullptr;
+PFNGLGETSHADERIVPROC pglGetShaderiv = nullptr;
+PFNGLDELETESHADERPROC pglDeleteShader = nullptr;
+
+} // namespace
+
+bool Shader::init()
+{
+    pglCreateShader = nullptr;
+    pglShaderSource = nullptr;
+    pglCompileShader = nullptr;
+    pglGetShaderiv = nullptr;
+    pglDeleteShader = nullptr;
+    return lookUpEntryPoint(pglCreateShader, "glCreateShader") &&
+           lookUpEntryPoint(pglShaderSource, "glShaderSource") &&
+           lookUpEntryPoint(pglCompileShader, "glCompileShader") &&
+           lookUpEntryPoint(pglGetShaderiv, "glGetShaderiv") &&
+           lookUpEntryPoint(pglDeleteShader, "glDeleteShader");
+}
+
+Shader::Shader(const std::string& text)
+{
+    setSource(text);
+}
+
+Shader::~Shader()
+{
+    if (shaderName != 0) {
+        pglDeleteShader(shaderName);
+    }
+}
+
+void Shader::setSource(const std::string& text)
+{
+    source = text;
+    std::cout << "[information] Source shader: " << source << std::endl;
+}
+
+void Shader::setFileName(const std::string& name)
+{
+    fileName = name;
+}
+
+bool Shader::read()
+{
+    std::ifstream file(fileName);
+    if (!file.is_open()) {
+        std::cout << "[ERROR] unable to open source file" << std::endl;
+        return false;
+    }
+    std::string line;
+    while (std::getline(file, line)) {
+        // Text-mode reading: a carriage return before the line end is not part of the line.
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        source += line;
+        source += '\n';
+    }
+    return true;
+}
+
+bool Shader::make()
+{
+    // Making again replaces the earlier shader object instead of leaking it.
+    if (shaderName != 0) {
+        pglDeleteShader(shaderName);
+    }
+    shaderName = pglCreateShader(stage);
+    if (shaderName == 0) {
+        std::cout << "[ERROR] failed to create shader" << std::endl;
+        return false;
+    }
+    const GLchar* text = source.c_str();
+    pglShaderSource(shaderName, 1, &text, nullptr);
+    pglCompileShader(shaderName);
+
+    GLint status = GL_FALSE;
+    pglGetShaderiv(shaderName, GL_COMPILE_STATUS, &status);
+    if (status == GL_TRUE) {
+        return true;
+    }
+    std::cout << "[ERROR] Failed to compile " << (stage == GL_FRAGMENT_SHADER ? "fragment" : "vertex") << " shader"
+              << std::endl;
+    OpenGLError error;
+    error.setShader(shaderName);
+    error.dump();
+    return false;
+}
