@@ -12,6 +12,8 @@ constinit const Vector4D Vector4D::axisZ{0.0f, 0.0f, 1.0f, 0.0f};
 constinit const Vector4D Vector4D::axisW{0.0f, 0.0f, 0.0f, 1.0f};
 int32_t Vector4D::countInstance = 0;
 
+Vector4D::~Vector4D() = default;
+
 namespace {
 
 constexpr float nullTolerance = 0.0001f;

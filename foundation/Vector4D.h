@@ -12,7 +12,9 @@ public:
     constexpr Vector4D() : x(0.0f), y(0.0f), z(0.0f), w(0.0f) {}
     constexpr Vector4D(float x, float y, float z, float w) : x(x), y(y), z(z), w(w) {}
     constexpr Vector4D(const Vector4D&) = default;
-    virtual ~Vector4D() = default;
+    // Defined out of line: a defaulted virtual destructor would be implicitly constexpr, which
+    // GCC 12 rejects for vectors in initializer lists.
+    virtual ~Vector4D();
 
     Vector4D& operator=(const Vector4D&) = default;
     // Copies four consecutive floats.
