@@ -8,7 +8,8 @@ namespace korvum {
 
 // Receives event codes from subjects and remembers the subjects it is attached to:
 // event 0 (the source attached this observer) adds the source, event 6 (the source goes
-// away) forgets it.
+// away) forgets it. A remembered subject must stay alive until it sends event 6 or this
+// observer is destroyed.
 class Observer : public Object {
     KORVUM_CLASS_NAME(Observer)
 

@@ -10,6 +10,8 @@ class Observer;
 
 // Sends event codes to its observers. Removal is deferred: it takes effect at the start of
 // the next notification, so an observer may detach itself while being notified.
+// Pairing is the caller's discipline: an attached observer must stay alive until it is
+// removed, or it must know the subject (event 0) so that its destructor asks for removal.
 class Subject : public Object {
     KORVUM_CLASS_NAME(Subject)
 
