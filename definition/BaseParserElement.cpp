@@ -147,7 +147,7 @@ bool BaseParserElement::getNextAttributeValueDouble(const std::string& attribute
 
 void BaseParserElement::releaseAttributes() {
     attributes.clear();
-    cursor = cursorUnset;
+    cursor = 0;
 }
 
 } // namespace korvum

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,8 +32,7 @@ class BaseParserElement : public Object {
     using Object::dump;
     virtual void dump();
 
-    // Puts the lookup cursor on the first attribute. Until this is called the cursor is at
-    // the end, so lookups find nothing.
+    // Puts the lookup cursor on the first attribute. A fresh element's cursor starts there too.
     void startAttributes();
 
     // Walks forward from the cursor (moving it past every attribute looked at) to the first
@@ -50,7 +48,7 @@ class BaseParserElement : public Object {
     bool getNextAttributeValueFloat(const std::string& attributeName, float& out);
     bool getNextAttributeValueDouble(const std::string& attributeName, double& out);
 
-    // Destroys every attribute; the cursor stays at the end until startAttributes().
+    // Destroys every attribute; the cursor is left at the (empty) end.
     void releaseAttributes();
 
     std::string name = "ERRORTAG";
@@ -58,8 +56,8 @@ class BaseParserElement : public Object {
     AttributeList attributes;
 
 private:
-    static constexpr std::size_t cursorUnset = std::numeric_limits<std::size_t>::max();
-    std::size_t cursor = cursorUnset;
+    // Index of the next attribute a lookup looks at.
+    std::size_t cursor = 0;
 };
 
 } // namespace korvum

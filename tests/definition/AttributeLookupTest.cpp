@@ -60,11 +60,20 @@ TEST(AttributeLookup, NamesCompareExactly) {
     }
 }
 
-TEST(AttributeLookup, NothingIsFoundBeforeStartOrAfterRelease) {
-    auto module = parsed("<a>1</a>");
-    EXPECT_EQ(module->getNextAttribute("a"), nullptr);
+TEST(AttributeLookup, FirstLookupWithoutStartBeginsAtTheFirstAttribute) {
+    auto module = parsed("<a>1</a><b>2</b>");
+    Token* b = module->getNextAttribute("b");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->value, "2");
+}
+
+TEST(AttributeLookup, NothingIsFoundAfterRelease) {
+    const std::size_t before = Object::countInstances();
+    auto module = parsed("<a><c>1</c></a><b>2</b>");
+    EXPECT_EQ(Object::countInstances(), before + 4);
     module->startAttributes();
     module->releaseAttributes();
+    EXPECT_EQ(Object::countInstances(), before + 1);
     EXPECT_TRUE(module->attributes.empty());
     EXPECT_EQ(module->getNextAttribute("a"), nullptr);
     module->startAttributes();
