@@ -91,7 +91,10 @@ void GLBaseStructure::draw()
 {
     pglBindVertexArray(vertexArray);
     pglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    // Without indices there is nothing to draw (and no vertex array to draw from).
+    if (indexCount > 0) {
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    }
     pglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     pglBindVertexArray(0);
 }

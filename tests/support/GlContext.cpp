@@ -1,9 +1,11 @@
 #include "tests/support/GlContext.h"
 
 #include "rendering/BaseGL.h"
+#include "rendering/GLBaseStructure.h"
 #include "rendering/OpenGLError.h"
 #include "rendering/Shader.h"
 #include "rendering/ShaderProgram.h"
+#include "rendering/TextureManager.h"
 
 #include <GLFW/glfw3.h>
 
@@ -35,7 +37,8 @@ GLFWwindow* openHiddenWindow(bool core)
 
 bool loadEntryPoints()
 {
-    return BaseGL::init() && Shader::init() && ShaderProgram::init() && OpenGLError::init();
+    return BaseGL::init() && Shader::init() && ShaderProgram::init() && OpenGLError::init() &&
+           GLBaseStructure::init() && korvum::TextureManager::init();
 }
 
 } // namespace
