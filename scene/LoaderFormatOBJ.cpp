@@ -1,0 +1,504 @@
+#include "scene/LoaderFormatOBJ.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "geometry/MaterialBase.h"
+#include "geometry/Shape.h"
+#include "geometry/ShapeIndexed.h"
+#include "geometry/Triangle.h"
+#include "geometry/TriangleTextured.h"
+#include "rendering/ShaderProgramBase.h"
+#include "rendering/ShaderProgramManager.h"
+#include "rendering/TextureManager.h"
+#include "scene/Compound3D.h"
+#include "scene/Shape3D.h"
+#include "scene/ShapeIndexed3D.h"
+
+namespace korvum {
+
+namespace {
+
+const char* const DEFAULT_PROGRAM = "Wood";
+const char* const TEXTURED_PROGRAM = "MapTextured";
+
+// The whole file, or false when it cannot be opened.
+bool readWholeFile(const std::string& fileName, std::string& text) {
+    std::ifstream file(fileName, std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    text.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    return true;
+}
+
+// Everything before the extension of the last path element.
+std::string withoutExtension(const std::string& name) {
+    const std::size_t slash = name.find_last_of('/');
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return name;
+    }
+    return name.substr(0, dot);
+}
+
+const Vector4D ZERO(0.0f, 0.0f, 0.0f, 0.0f);
+
+// OBJ indices count from 1; an index that names no line gives the zero vector.
+const Vector4D& lookUp(const std::vector<Vector4D>& values, int index) {
+    if (index < 1 || static_cast<std::size_t>(index) > values.size()) {
+        return ZERO;
+    }
+    return values[static_cast<std::size_t>(index) - 1];
+}
+
+} // namespace
+
+LoaderFormatOBJ::LoaderFormatOBJ() = default;
+
+LoaderFormatOBJ::~LoaderFormatOBJ() { clean(); }
+
+IObject3D* LoaderFormatOBJ::feedObject(bool& isCompound) {
+    isCompound = compoundMade;
+    if (objects.empty()) {
+        return nullptr;
+    }
+    IObject3D* first = objects.front().release();
+    objects.pop_front();
+    return first;
+}
+
+bool LoaderFormatOBJ::feedObjects(std::list<IObject3D*>&) { return false; }
+
+void LoaderFormatOBJ::releaseObjects() {
+    objects.clear();
+    compound.reset();
+    standaloneShapeObject.reset();
+    currentShapeObject = nullptr;
+    currentShape = nullptr;
+}
+
+void LoaderFormatOBJ::cleanMaterials() {
+    currentMaterial = nullptr;
+    materials.clear();
+}
+
+void LoaderFormatOBJ::clean() {
+    releaseObjects();
+    cleanMaterials();
+}
+
+std::string LoaderFormatOBJ::materialFileName(const std::string& modelFile) {
+    return withoutExtension(modelFile) + ".mtl";
+}
+
+ShaderProgramBase* LoaderFormatOBJ::findProgram(const std::string& name) {
+    ShaderProgramManager* manager = ShaderProgramManager::getInstance();
+    return manager ? static_cast<ShaderProgramBase*>(manager->getProgram(name)) : nullptr;
+}
+
+MaterialBase* LoaderFormatOBJ::findMaterial(const std::string& name) const {
+    auto found = materials.find(name);
+    return found != materials.end() ? found->second.get() : nullptr;
+}
+
+bool LoaderFormatOBJ::load(std::istream& stream) {
+    if (verbose) {
+        std::cout << "[Information] Loading OBJ model" << std::endl;
+    }
+    std::string word;
+    stream >> word;
+    return loadFile(path + word);
+}
+
+bool LoaderFormatOBJ::loadFile(const std::string& modelFile) {
+    loadMaterial(modelFile);
+    if (verbose) {
+        std::cout << "[Information] Loading file: " << modelFile << std::endl;
+    }
+    std::string text;
+    if (!readWholeFile(modelFile, text)) {
+        std::cout << "[ERROR] file for model not found: " << modelFile << std::endl;
+        return false;
+    }
+    if (verbose) {
+        std::cout << "[Information] file open" << std::endl;
+    }
+    if (!ObjText::forEachLine(text, [this](std::string_view line) { return manageModelLine(line); })) {
+        return false;
+    }
+    if (!currentShape || currentShape->isEmpty()) {
+        std::cout << "[ERROR] model is empty" << std::endl;
+        return false;
+    }
+    finalize();
+    return true;
+}
+
+// ---- Material file -------------------------------------------------------------------
+
+bool LoaderFormatOBJ::loadMaterial(const std::string& modelFile) {
+    const std::string fileName = materialFileName(modelFile);
+    if (verbose) {
+        std::cout << "[Information] Loading Material descriptor file: " << fileName << std::endl;
+    }
+    std::string text;
+    if (!readWholeFile(fileName, text)) {
+        std::cout << "[ERROR] file for model not found: " << fileName << std::endl;
+        return false;
+    }
+    if (verbose) {
+        std::cout << "[Information] material file open" << std::endl;
+    }
+    ObjText::forEachLine(text, [this](std::string_view line) {
+        manageMaterialLine(line);
+        return true;
+    });
+    if (verbose) {
+        std::cout << "[Information] material file is closed" << std::endl;
+    }
+    return true;
+}
+
+void LoaderFormatOBJ::manageMaterialLine(std::string_view line) {
+    ObjText::extractTokens(line, tokens);
+    if (verbose) {
+        for (std::string_view token : tokens) {
+            std::cout << "[" << token << "]";
+        }
+        std::cout << std::endl << line << std::endl;
+    }
+    const std::string_view statement = tokens.front();
+    const std::vector<std::string_view> arguments(tokens.begin() + 1, tokens.end());
+    if (statement == "#mapmaterial") {
+        if (verbose) {
+            std::cout << "[Information] mapmaterial request" << std::endl;
+        }
+        if (!manageMaterialMapShader(arguments)) {
+            std::cout << "[Warning] Material mapping failed!" << std::endl;
+        }
+    } else if (statement == "map_Kd") {
+        if (verbose) {
+            std::cout << "[Information] maKd request" << std::endl;
+        }
+        if (!manageMaterialMapUV(arguments)) {
+            std::cout << "[Warning] Material UV mapping failed!" << std::endl;
+        }
+    } else if (statement == "newmtl") {
+        if (verbose) {
+            std::cout << "[Information] newmtl request" << std::endl;
+        }
+        if (!manageMaterialNew(arguments)) {
+            std::cout << "[Warning] Material creation failed!" << std::endl;
+        }
+    }
+}
+
+bool LoaderFormatOBJ::manageMaterialNew(const std::vector<std::string_view>& arguments) {
+    if (arguments.empty() || arguments[0].empty()) {
+        return false;
+    }
+    const std::string name(arguments[0]);
+    if (verbose) {
+        std::cout << "TokenMaterial: [" << name << "]" << std::endl;
+    }
+    if (MaterialBase* existing = findMaterial(name)) {
+        currentMaterial = existing;
+        std::cout << "[Warning] Material [" << name
+                  << "] already exists cannot be recreated ! It is now the current applicable material"
+                  << std::endl;
+        return false;
+    }
+    auto material = std::make_unique<MaterialBase>(name);
+    currentMaterial = material.get();
+    materials.emplace(name, std::move(material));
+    return true;
+}
+
+bool LoaderFormatOBJ::manageMaterialMapUV(const std::vector<std::string_view>& arguments) {
+    if (!currentMaterial) {
+        std::cout << "[Warning] mapping is not applicable to no material!" << std::endl;
+        return false;
+    }
+    if (!currentMaterial->getShaderProgram()) {
+        currentMaterial->setShaderProgram(findProgram(TEXTURED_PROGRAM));
+        if (!currentMaterial->getShaderProgram()) {
+            std::cout << "[Warning] basic applicable mapping shader is missing!" << std::endl;
+            return false;
+        }
+    }
+    if (arguments.empty() || arguments[0].empty()) {
+        std::cout << "[Warning] mapping is not applicable with no image name!" << std::endl;
+        return false;
+    }
+    const std::string textureName = withoutExtension(std::string(arguments[0]));
+    TextureManager* textures = TextureManager::getInstance();
+    if (verbose) {
+        std::cout << "TokenImage: [" << textureName << "]" << std::endl;
+        std::cout << "[Information] Texture manager path: " << textures->getPath() << std::endl;
+    }
+    Texture* texture = textures->getTexture(textureName);
+    if (!texture) {
+        std::cout << "[Warning] in loading material, Texture is missing!" << std::endl;
+        return false;
+    }
+    currentMaterial->setTexture(texture);
+    uvMapping = true;
+    return true;
+}
+
+bool LoaderFormatOBJ::manageMaterialMapShader(const std::vector<std::string_view>& arguments) {
+    if (arguments.empty() || arguments[0].empty()) {
+        return false;
+    }
+    const std::string materialName(arguments[0]);
+    if (verbose) {
+        std::cout << "TokenMaterial: [" << materialName << "]" << std::endl;
+    }
+    if (arguments.size() < 2 || arguments[1].empty()) {
+        return false;
+    }
+    const std::string programName(arguments[1]);
+    if (verbose) {
+        std::cout << "TokenShader: [" << programName << "]" << std::endl;
+    }
+    ShaderProgramBase* program = findProgram(programName);
+    if (!program) {
+        if (verbose) {
+            std::cout << "[ERROR] ShaderProgram does not exist !" << 0 << std::endl;
+        }
+        return false;
+    }
+    if (verbose) {
+        std::cout << "ShaderProgram: " << static_cast<const void*>(program) << std::endl;
+    }
+    MaterialBase* material = findMaterial(materialName);
+    if (!material) {
+        if (verbose) {
+            std::cout << "[Information] Material [" << materialName
+                      << "] does not exists to be mapped, it shall be added" << std::endl;
+        }
+        auto created = std::make_unique<MaterialBase>(materialName);
+        material = created.get();
+        materials.emplace(materialName, std::move(created));
+    }
+    material->setShaderProgram(program);
+    return true;
+}
+
+// ---- Model file ----------------------------------------------------------------------
+
+bool LoaderFormatOBJ::manageModelLine(std::string_view line) {
+    std::size_t keywordEnd = line.find(' ');
+    if (keywordEnd == std::string_view::npos) {
+        keywordEnd = line.size();
+    }
+    const std::string_view keyword = line.substr(0, keywordEnd);
+    if (keyword == "v") {
+        return manageCvx(line, keywordEnd, positions, "[ERROR] point ill-formed");
+    }
+    if (keyword == "f") {
+        if (!manageCf(line, keywordEnd)) {
+            std::cout << "[ERROR] face ill-formed" << std::endl;
+            return false;
+        }
+        return true;
+    }
+    if (keyword == "vn") {
+        return manageCvx(line, keywordEnd, normals, "[ERROR] normal ill-formed");
+    }
+    if (keyword == "vt") {
+        uvMapping = true;
+        return manageCvx(line, keywordEnd, textureCoordinates, "[ERROR] UV ill-formed");
+    }
+    if (keyword == "o") {
+        createShape3D();
+    } else if (keyword == "g") {
+        if (!currentShapeObject) {
+            createShape3D();
+        }
+    } else if (keyword == "usemtl") {
+        manageCusemtl(line, keywordEnd);
+    } else if (keyword == "#") {
+        manageSharp(line, keywordEnd);
+    }
+    return true;
+}
+
+bool LoaderFormatOBJ::manageCvx(std::string_view line, std::size_t keywordEnd, std::vector<Vector4D>& values,
+                                const char* failure) {
+    Vector4D value;
+    if (!ObjText::readPoint(line, keywordEnd, value)) {
+        std::cout << failure << std::endl;
+        return false;
+    }
+    values.push_back(value);
+    if (verbose) {
+        std::cout << "[" << values.size() << "] x: " << value.x << " y: " << value.y << " z: " << value.z
+                  << std::endl;
+    }
+    return true;
+}
+
+bool LoaderFormatOBJ::manageCf(std::string_view line, std::size_t keywordEnd) {
+    faceCorners.clear();
+    std::size_t position = keywordEnd;
+    ObjText::Corner corner;
+    for (;;) {
+        const ObjText::CornerResult result = ObjText::readCorner(line, position, corner);
+        if (result == ObjText::CornerResult::End) {
+            break;
+        }
+        if (result == ObjText::CornerResult::Malformed) {
+            std::cout << "[ERROR] face index definition not consistent with OBJ specification on v/vt/vn or v//vn"
+                      << std::endl;
+            return false;
+        }
+        if (verbose) {
+            std::cout << "v: " << corner.position << " vt: " << corner.uv << " vn: " << corner.normal << std::endl;
+        }
+        faceCorners.push_back(corner);
+    }
+    // A fan from the first corner.
+    for (std::size_t k = 2; k < faceCorners.size(); ++k) {
+        addFaceTriangle(faceCorners[0], faceCorners[k - 1], faceCorners[k]);
+    }
+    return true;
+}
+
+void LoaderFormatOBJ::addFaceTriangle(const ObjText::Corner& a, const ObjText::Corner& b, const ObjText::Corner& c) {
+    // Corners without a normal give no normal, so that smooth normals are computed for them.
+    auto normalOf = [this](const ObjText::Corner& corner) {
+        return corner.normal == ObjText::ABSENT ? nullptr : &lookUp(normals, corner.normal);
+    };
+    Triangle* triangle = nullptr;
+    if (uvMapping) {
+        auto uvOf = [this](const ObjText::Corner& corner) {
+            return corner.uv == ObjText::ABSENT ? nullptr : &lookUp(textureCoordinates, corner.uv);
+        };
+        triangle = new TriangleTextured(lookUp(positions, a.position), lookUp(positions, b.position),
+                                        lookUp(positions, c.position), nullptr, normalOf(a), normalOf(b),
+                                        normalOf(c), uvOf(a), uvOf(b), uvOf(c));
+    } else {
+        triangle = new Triangle(lookUp(positions, a.position), lookUp(positions, b.position),
+                                lookUp(positions, c.position), nullptr, normalOf(a), normalOf(b), normalOf(c));
+    }
+    if (!currentShape) {
+        if (verbose) {
+            std::cout << "[information] shape created in face building" << std::endl;
+        }
+        createShape3D();
+    }
+    currentShape->addTriangle(triangle);
+}
+
+void LoaderFormatOBJ::manageCusemtl(std::string_view line, std::size_t keywordEnd) {
+    if (verbose) {
+        std::cout << "[information] Change Material" << std::endl;
+    }
+    const std::string name(ObjText::wordAfter(line, keywordEnd));
+    if (verbose) {
+        std::cout << "[Information] MaterialName: [" << name << "]" << std::endl;
+    }
+    MaterialBase* material = findMaterial(name);
+    if (!material) {
+        if (verbose) {
+            std::cout << "[Warning] material not found: " << name << std::endl;
+        }
+        return;
+    }
+    if (verbose) {
+        std::cout << "ShaderProgram: [" << static_cast<const void*>(material->getShaderProgram()) << "]" << std::endl;
+    }
+    if (!currentShape || !currentShape->isEmpty()) {
+        createShape3D();
+    }
+    if (material->getShaderProgram()) {
+        currentShapeObject->setShaderProgram(material->getShaderProgram());
+    }
+    if (material->getTexture()) {
+        currentShapeObject->setTexture(material->getTexture());
+    }
+}
+
+void LoaderFormatOBJ::manageSharp(std::string_view line, std::size_t keywordEnd) {
+    const std::string_view command = ObjText::wordAfter(line, keywordEnd);
+    if (verbose) {
+        std::cout << "sharp Command: " << command << std::endl;
+    }
+    if (command == "shapecenter") {
+        placement = AS_MODELLED;
+        if (verbose) {
+            std::cout << "[Information] shapecenter mode applied" << command << std::endl;
+        }
+    } else if (command == "mapuv") {
+        uvMapping = true;
+        if (verbose) {
+            std::cout << "[Information] mapuv mode applied" << command << std::endl;
+        }
+    }
+}
+
+void LoaderFormatOBJ::createShape3D() {
+    if (currentShapeObject && currentShape && currentShape->isEmpty()) {
+        std::cout << "[Warning] At load OBJ Format, attempt to create new shape when previous shape is kept empty !"
+                  << std::endl;
+        return;
+    }
+    if (currentShapeObject) {
+        if (!compound) {
+            compound = std::make_unique<Compound3D>();
+            compoundMade = true;
+            compound->addJoinedComponent(standaloneShapeObject.release());
+        }
+        startShapeObject();
+        compound->addJoinedComponent(standaloneShapeObject.release());
+        return;
+    }
+    startShapeObject();
+}
+
+void LoaderFormatOBJ::startShapeObject() {
+    if (uvMapping) {
+        if (verbose) {
+            std::cout << "[information] Shape created for UV object" << std::endl;
+        }
+        currentShape = new Shape();
+        standaloneShapeObject = std::make_unique<Shape3D>(currentShape);
+    } else {
+        if (verbose) {
+            std::cout << "[information] ShapeIndexed created for not UV object" << std::endl;
+        }
+        auto* indexed = new ShapeIndexed();
+        currentShape = indexed;
+        standaloneShapeObject = std::make_unique<ShapeIndexed3D>(indexed);
+    }
+    currentShapeObject = standaloneShapeObject.get();
+    currentShapeObject->setShaderProgram(findProgram(DEFAULT_PROGRAM));
+}
+
+void LoaderFormatOBJ::finalize() {
+    std::unique_ptr<IObject3D> finished;
+    if (compound) {
+        finished = std::move(compound);
+    } else {
+        finished = std::move(standaloneShapeObject);
+    }
+    currentShapeObject = nullptr;
+    currentShape = nullptr;
+    if (placement == ON_LOWEST_POINT) {
+        finished->setToMinPointY();
+    }
+    finished->make();
+    finished->updateLimits();
+    finished->changeMatrixObject();
+    objects.push_back(std::move(finished));
+}
+
+} // namespace korvum

@@ -1,0 +1,131 @@
+#include "scene/ObjText.h"
+
+#include <charconv>
+
+namespace korvum {
+
+namespace {
+
+bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Leading white space and a plus sign, which the standard conversions do not take.
+std::string_view trimNumberStart(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && isWhite(text[i])) {
+        ++i;
+    }
+    if (i < text.size() && text[i] == '+' && i + 1 < text.size() && text[i + 1] != '-') {
+        ++i;
+    }
+    return text.substr(i);
+}
+
+} // namespace
+
+float ObjText::toFloat(std::string_view text) {
+    text = trimNumberStart(text);
+    float value = 0.0f;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() ? value : 0.0f;
+}
+
+int ObjText::toInt(std::string_view text) {
+    text = trimNumberStart(text);
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() ? value : 0;
+}
+
+bool ObjText::readPoint(std::string_view line, std::size_t keywordEnd, Vector4D& point) {
+    if (keywordEnd >= line.size()) {
+        return false;
+    }
+    const std::size_t first = keywordEnd + 1;
+    const std::size_t second = line.find(' ', first);
+    if (second == std::string_view::npos) {
+        return false;
+    }
+    const float x = toFloat(line.substr(first, second - first));
+    const std::size_t third = line.find(' ', second + 1);
+    float y = 0.0f;
+    float z = 0.0f;
+    if (third == std::string_view::npos) {
+        y = toFloat(line.substr(second + 1));
+    } else {
+        y = toFloat(line.substr(second + 1, third - second - 1));
+        z = toFloat(line.substr(third + 1));
+    }
+    point = Vector4D(x, y, z, 1.0f);
+    return true;
+}
+
+ObjText::CornerResult ObjText::readCorner(std::string_view line, std::size_t& position, Corner& corner) {
+    while (position < line.size() && line[position] == ' ') {
+        ++position;
+    }
+    if (position >= line.size()) {
+        return CornerResult::End;
+    }
+    std::size_t end = line.find(' ', position);
+    if (end == std::string_view::npos) {
+        end = line.size();
+    }
+    const std::string_view text = line.substr(position, end - position);
+    position = end;
+    corner = Corner();
+    const std::size_t slash = text.find('/');
+    if (slash == std::string_view::npos) {
+        corner.position = toInt(text);
+        return CornerResult::Read;
+    }
+    const std::size_t secondSlash = text.find('/', slash + 1);
+    if (secondSlash == std::string_view::npos) {
+        return CornerResult::Malformed;
+    }
+    corner.position = toInt(text.substr(0, slash));
+    if (secondSlash > slash + 1) {
+        corner.uv = toInt(text.substr(slash + 1, secondSlash - slash - 1));
+    }
+    corner.normal = toInt(text.substr(secondSlash + 1));
+    return CornerResult::Read;
+}
+
+std::string_view ObjText::wordAfter(std::string_view line, std::size_t keywordEnd) {
+    if (keywordEnd >= line.size()) {
+        return {};
+    }
+    const std::size_t start = keywordEnd + 1;
+    std::size_t end = line.find(' ', start);
+    if (end == std::string_view::npos) {
+        end = line.size();
+    }
+    return line.substr(start, end - start);
+}
+
+void ObjText::extractTokens(std::string_view line, std::vector<std::string_view>& tokens) {
+    tokens.clear();
+    std::size_t start = 0;
+    while (start < line.size() && line[start] == ' ') {
+        ++start;
+    }
+    if (start >= line.size()) {
+        tokens.emplace_back();
+        return;
+    }
+    while (start < line.size()) {
+        std::size_t end = line.find(' ', start);
+        if (end == std::string_view::npos) {
+            tokens.push_back(line.substr(start));
+            return;
+        }
+        tokens.push_back(line.substr(start, end - start));
+        start = end;
+        while (start < line.size() && line[start] == ' ') {
+            ++start;
+        }
+    }
+    // The line ended with blanks.
+    tokens.emplace_back();
+}
+
+} // namespace korvum

@@ -1,0 +1,94 @@
+#include "scene/Object3D.h"
+
+#include <iostream>
+#include <string>
+
+#include "rendering/BaseGL.h"
+#include "rendering/GLBaseStructure.h"
+#include "rendering/ShaderProgramBase.h"
+#include "rendering/ShaderProgramManager.h"
+#include "rendering/Texture.h"
+
+namespace korvum {
+
+Object3D::Object3D() : structure(new GLBaseStructure()) {}
+
+Object3D::Object3D(const Object3D& source)
+    : IObject3D(source),
+      structure(new GLBaseStructure()),
+      shaderProgram(source.shaderProgram),
+      texture(source.texture),
+      age(source.age) {}
+
+Object3D::~Object3D() { releaseStructure(); }
+
+bool Object3D::load(std::istream& is) {
+    bool result = IObject3D::load(is);
+    std::string programName;
+    is >> programName;
+    ShaderProgramManager* manager = ShaderProgramManager::getInstance();
+    ShaderProgramBase* program = nullptr;
+    if (manager && !programName.empty()) {
+        program = static_cast<ShaderProgramBase*>(manager->getProgram(programName));
+    }
+    if (!program) {
+        std::cout << "[Error] ShaderType not found in Object3D" << std::endl;
+        result = false;
+    }
+    setShaderProgram(program);
+    return result;
+}
+
+bool Object3D::save(std::ostream& os) {
+    bool result = IObject3D::save(os);
+    os << (shaderProgram ? shaderProgram->getCodeName() : std::string()) << std::endl;
+    return result;
+}
+
+bool Object3D::make() {
+    ShaderProgramManager::getInstance()->useProgram(shaderProgram);
+    return true;
+}
+
+void Object3D::draw() {
+    if (!visible) {
+        return;
+    }
+    ShaderProgramManager::getInstance()->useProgram(shaderProgram);
+    prepareDrawMatrix();
+    if (!structure) {
+        return;
+    }
+    if (texture) {
+        shaderProgram->setTextureSampler(0);
+        texture->activateDraw();
+    }
+    shaderProgram->setTimeElapse(age);
+    if (twoSided) {
+        glDisable(GL_CULL_FACE);
+    }
+    structure->draw();
+    if (twoSided) {
+        glEnable(GL_CULL_FACE);
+    }
+}
+
+void Object3D::setAge(float value) { age = value; }
+
+void Object3D::prepareDrawMatrix() { shaderProgram->setMatrixObject(matrixObject); }
+
+void Object3D::setShaderProgram(ShaderProgramBase* program) {
+    shaderProgram = program;
+    if (structure) {
+        structure->setShaderProgram(program);
+    }
+}
+
+void Object3D::setTexture(Texture* value) { texture = value; }
+
+void Object3D::releaseStructure() {
+    delete structure;
+    structure = nullptr;
+}
+
+} // namespace korvum
