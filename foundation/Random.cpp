@@ -48,6 +48,11 @@ float Random::aleaPoint(const Vector4D& p, int seed) {
 }
 
 float Random::noise(const Vector4D& p, int size, int seed) {
+    // Without a grid all eight corners are p itself. Interpolating would only add rounding,
+    // and the eased "fraction" (p itself, not in [0, 1)) grows with the cube of p.
+    if (size == 0) {
+        return aleaPoint(p, seed);
+    }
     Vector4D corner = p;
     corner.floorBase(size);
     Vector4D t = p;
