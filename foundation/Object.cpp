@@ -29,7 +29,15 @@ void Object::dump() const { std::cout << "Object address: " << static_cast<const
 
 void Object::identify() {
     std::lock_guard<std::mutex> lock(registryMutex);
+    const int32_t previous = id;
     id = stackID++;
+    // A registered instance moves to its new identifier: left under the old one, its entry
+    // would outlive the instance (the destructor removes the entry of the current identifier).
+    const auto entry = objects().find(previous);
+    if (entry != objects().end() && entry->second == this) {
+        objects().erase(entry);
+        objects().try_emplace(id, this);
+    }
 }
 
 void Object::addInstance(Object* o) {

@@ -30,7 +30,7 @@ public:
     virtual void dump() const;
     virtual const char* getInstanceClassName() const { return className; }
 
-    // Gives this instance a fresh identifier; the registry is left as it is.
+    // Gives this instance a fresh identifier; its registry entry, if any, follows it.
     void identify();
 
     static void addInstance(Object* o);
