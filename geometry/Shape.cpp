@@ -1,6 +1,7 @@
 #include "geometry/Shape.h"
 
 #include <iostream>
+#include <string>
 #include <vector>
 
 namespace korvum {
@@ -37,8 +38,10 @@ bool Shape::load(std::istream& is) {
         return false;
     }
     for (int i = 0; i < count; ++i) {
+        // Each triangle starts with its class-name line, which the creator consumes.
+        std::string triangleClass;
         auto t = std::make_unique<Triangle>();
-        if (!t->load(is)) {
+        if (!(is >> triangleClass) || !t->load(is)) {
             return false;
         }
         addTriangle(t.release());

@@ -1,0 +1,207 @@
+#include "geometry/ShapeIndexed.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ShapeIndexedConsistency.h"
+#include "foundation/Random.h"
+#include "geometry/Sphere.h"
+#include "tests/support/CoutCapture.h"
+
+using korvum::Random;
+using korvum::Shape;
+using korvum::ShapeIndexed;
+using korvum::ShapeNode;
+using korvum::Sphere;
+using korvum::Triangle;
+
+namespace {
+std::unique_ptr<ShapeIndexed> indexedCube() { return std::make_unique<ShapeIndexed>(*Shape::generateCube(), 1.0f); }
+
+// A strip of 2 x n points in the plane z = 0, one unit apart.
+std::unique_ptr<ShapeIndexed> strip(int n) {
+    auto shape = std::make_unique<ShapeIndexed>();
+    for (int i = 0; i + 1 < n; ++i) {
+        const float x = static_cast<float>(i);
+        shape->addQuad(Vector4D(x, 0, 0, 1), Vector4D(x + 1, 0, 0, 1), Vector4D(x + 1, 1, 0, 1),
+                       Vector4D(x, 1, 0, 1), 0.0f, false);
+    }
+    return shape;
+}
+
+// A sphere with a bumpy surface, as the asteroids are.
+std::unique_ptr<ShapeIndexed> bumpySphere(int division) {
+    Sphere sphere(Vector4D(0, 0, 0, 1), 50.0f);
+    sphere.setDivision(division);
+    const auto soup = sphere.createShape();
+    for (Triangle* t : soup->getTriangles()) {
+        for (int i = 0; i < 3; ++i) {
+            Vector4D& p = *t->getPoint(i);
+            const float bump = 1.0f + 0.3f * Random::noise(p, 20, 7);
+            p.setCoord(p.x * bump, p.y * bump, p.z * bump, 1.0f);
+        }
+    }
+    return std::make_unique<ShapeIndexed>(*soup, 1.0f);
+}
+} // namespace
+
+TEST(DetailReduction, HalvingTheCubeKeepsFourLinkedPoints) {
+    const auto cube = indexedCube();
+    CoutCapture out;
+    ASSERT_TRUE(cube->reduceDetail(0.5f));
+    EXPECT_EQ(4u, cube->getPointCount());
+    EXPECT_EQ("", findInconsistency(*cube));
+    EXPECT_EQ(0, countDegenerateTriangles(*cube));
+    EXPECT_FALSE(cube->isEmpty());
+    EXPECT_FALSE(cube->areIndexesComputed());
+}
+
+TEST(DetailReduction, FactorsOutsideTheOpenIntervalChangeNothing) {
+    for (float factor : {0.0f, 1.0f, 1.5f, -1.0f}) {
+        const auto cube = indexedCube();
+        CoutCapture out;
+        EXPECT_FALSE(cube->reduceDetail(factor)) << factor;
+        EXPECT_EQ(8u, cube->getPointCount());
+        EXPECT_EQ(12u, cube->getTriangleCount());
+        EXPECT_EQ("", out.text());
+    }
+    const auto ten = strip(5);
+    ASSERT_EQ(10u, ten->getPointCount());
+    EXPECT_FALSE(ten->reduceDetail(0.05f)); // target 0
+    EXPECT_EQ(10u, ten->getPointCount());
+    EXPECT_EQ(8u, ten->getTriangleCount());
+}
+
+TEST(DetailReduction, CollapseMovesTheSurvivorToTheMiddle) {
+    for (bool toMiddle : {true, false}) {
+        ShapeIndexed shape;
+        shape.setCollapseToMiddle(toMiddle);
+        // The shortest edge from (0, 0, 0) leads to (0.5, 0, 0).
+        shape.addTriangle(new Triangle(Vector4D(0, 0, 0, 1), Vector4D(0.5f, 0, 0, 1), Vector4D(0, 2, 0, 1)));
+        shape.addTriangle(new Triangle(Vector4D(0.5f, 0, 0, 1), Vector4D(0, 0, 0, 1), Vector4D(0, -2, 0, 1)));
+        shape.addTriangle(new Triangle(Vector4D(0.5f, 0, 0, 1), Vector4D(3, 0, 0, 1), Vector4D(0, 2, 0, 1)));
+        shape.addTriangle(new Triangle(Vector4D(3, 0, 0, 1), Vector4D(0.5f, 0, 0, 1), Vector4D(0, -2, 0, 1)));
+        ShapeNode* removed = shape.getPointDataByValue(Vector4D(0, 0, 0, 1));
+        ShapeNode* survivor = shape.getPointDataByValue(Vector4D(0.5f, 0, 0, 1));
+        Vector4D* survivorPoint = survivor->getCenter();
+        ASSERT_TRUE(shape.removePointRaw(removed->getCenter()));
+        EXPECT_EQ(4u, shape.getPointCount());
+        EXPECT_EQ(2u, shape.getTriangleCount()); // the two triangles along the edge are gone
+        EXPECT_EQ(toMiddle ? Vector4D(0.25f, 0, 0, 1) : Vector4D(0.5f, 0, 0, 1), *survivorPoint);
+        EXPECT_EQ(survivor, shape.getPointDataByValue(*survivorPoint));
+        EXPECT_EQ(nullptr, shape.getPointDataByValue(Vector4D(0, 0, 0, 1)));
+        EXPECT_EQ("", findInconsistency(shape));
+        EXPECT_EQ(0, countDegenerateTriangles(shape));
+    }
+}
+
+TEST(DetailReduction, ChooserPicksAnEndOfTheShortestEdge) {
+    // Six points; the edge from (2, 0) to (2.1, 0) is by far the shortest.
+    ShapeIndexed shape;
+    shape.addQuad(Vector4D(0, 0, 0, 1), Vector4D(2, 0, 0, 1), Vector4D(2, 2, 0, 1), Vector4D(0, 2, 0, 1), 0.0f, false);
+    shape.addQuad(Vector4D(2.1f, 0, 0, 1), Vector4D(4, 0, 0, 1), Vector4D(4, 2, 0, 1), Vector4D(2, 2, 0, 1), 0.0f, false);
+    shape.addTriangle(new Triangle(Vector4D(2, 0, 0, 1), Vector4D(2.1f, 0, 0, 1), Vector4D(2, 2, 0, 1)));
+    ASSERT_EQ(7u, shape.getPointCount());
+    const Vector4D* chosen = shape.chooseMinDeviationPoint();
+    ASSERT_NE(nullptr, chosen);
+    EXPECT_TRUE(*chosen == Vector4D(2, 0, 0, 1) || *chosen == Vector4D(2.1f, 0, 0, 1)) << *chosen;
+    EXPECT_EQ(nullptr, ShapeIndexed().chooseMinDeviationPoint());
+}
+
+TEST(DetailReduction, LoneTriangleCollapseTakesItsOtherCornersAlong) {
+    ShapeIndexed shape;
+    shape.addTriangle(new Triangle(Vector4D(0, 0, 0, 1), Vector4D(1, 0, 0, 1), Vector4D(0, 3, 0, 1)));
+    Vector4D* corner = shape.getPointDataByValue(Vector4D(0, 0, 0, 1))->getCenter();
+    ASSERT_TRUE(shape.removePointRaw(corner));
+    EXPECT_EQ(0u, shape.getPointCount());
+    EXPECT_TRUE(shape.isEmpty());
+    EXPECT_TRUE(shape.isRemoved(corner));
+    EXPECT_EQ("", findInconsistency(shape));
+}
+
+TEST(DetailReduction, IteratorMovesCyclically) {
+    const auto cube = indexedCube();
+    const int count = static_cast<int>(cube->getPointCount());
+    std::size_t byTwo = 0;
+    std::size_t byCountPlusTwo = 0;
+    cube->moveIteratorAtDistance(byTwo, 2);
+    cube->moveIteratorAtDistance(byCountPlusTwo, count + 2);
+    EXPECT_EQ(2u, byTwo);
+    EXPECT_EQ(byTwo, byCountPlusTwo);
+    std::size_t wrapping = 6;
+    cube->moveIteratorAtDistance(wrapping, 3);
+    EXPECT_EQ(1u, wrapping);
+    std::size_t pastEnd = 8;
+    cube->moveIteratorAtDistance(pastEnd, 1);
+    EXPECT_EQ(1u, pastEnd);
+    CoutCapture out;
+    std::size_t stays = 5;
+    cube->moveIteratorAtDistance(stays, -1);
+    EXPECT_EQ(5u, stays);
+    EXPECT_EQ("[Error] step<0 in iterator move for Shape Indexed\n", out.text());
+}
+
+TEST(DetailReduction, FailedCollapsesReport) {
+    ShapeIndexed shape;
+    shape.addTriangle(new Triangle(Vector4D(0, 0, 0, 1), Vector4D(1, 0, 0, 1), Vector4D(0, 1, 0, 1)));
+    CoutCapture out;
+    Vector4D stranger(0, 0, 0, 1);
+    EXPECT_FALSE(shape.removePointRaw(&stranger));
+    EXPECT_EQ("[Warning] attempt to remove not referenced point for ShapeIndexed !\n", out.text());
+    out.clear();
+    ShapeNode loose;
+    EXPECT_FALSE(shape.removeNode(&loose));
+    EXPECT_EQ("[Error] node point being removed not consistent for ShapeIndexed !\n", out.text());
+    EXPECT_EQ(3u, shape.getPointCount());
+}
+
+TEST(DetailReduction, UncollapsiblePointEndsTheLoop) {
+    // A triangle whose three corners merged into one point: its node offers no other corner,
+    // reports -1 and is chosen again and again.
+    ShapeIndexed shape;
+    shape.addTriangle(new Triangle(Vector4D(9, 9, 9, 1), Vector4D(9, 9, 9, 1), Vector4D(9, 9, 9, 1)));
+    shape.addQuad(Vector4D(0, 0, 0, 1), Vector4D(1, 0, 0, 1), Vector4D(1, 1, 0, 1), Vector4D(0, 1, 0, 1), 0.0f, false);
+    CoutCapture out;
+    EXPECT_FALSE(shape.reduceDetail(0.5f));
+    EXPECT_NE(std::string::npos, out.text().find("[Error] no nearest border point !\n"
+                                                 "[Warning] minimal deviation point could not be removed in "
+                                                 "ShapeIndexed !\n"));
+    EXPECT_NE(nullptr, shape.getPointDataByValue(Vector4D(9, 9, 9, 1)));
+}
+
+TEST(DetailReduction, BumpySphereStaysConsistentThroughRepeatedHalving) {
+    Random::restart();
+    const auto shape = bumpySphere(24);
+    const std::size_t initial = shape->getPointCount();
+    ASSERT_GT(initial, 200u);
+    std::size_t expected = initial;
+    for (int level = 0; level < 3; ++level) {
+        ASSERT_TRUE(shape->reduceDetail(0.5f)) << level;
+        expected = static_cast<std::size_t>(0.5f * static_cast<float>(expected));
+        ASSERT_EQ(expected, shape->getPointCount());
+        ASSERT_EQ("", findInconsistency(*shape)) << level;
+        EXPECT_EQ(0, countDegenerateTriangles(*shape));
+    }
+    // A new triangle after the reduction merges with the moved points where they are now.
+    Triangle* any = shape->getTriangles().front();
+    const std::size_t before = shape->getPointCount();
+    shape->addTriangle(new Triangle(*any->getPoint(0), *any->getPoint(1), Vector4D(500, 500, 500, 1)));
+    EXPECT_EQ(before + 1, shape->getPointCount());
+    EXPECT_EQ("", findInconsistency(*shape));
+    shape->computeIndexes();
+    int next = 0;
+    shape->forEachNode([&next](const ShapeNode* node) { EXPECT_EQ(next++, node->getIndex()); });
+}
+
+TEST(DetailReduction, SameDrawsGiveTheSameReduction) {
+    auto reduced = []() {
+        const auto shape = bumpySphere(16);
+        Random::restart();
+        shape->reduceDetail(0.5f);
+        std::ostringstream points;
+        shape->forEachNode([&points](const ShapeNode* node) { points << *node->getCenter() << '\n'; });
+        return points.str();
+    };
+    EXPECT_EQ(reduced(), reduced());
+}

@@ -1,0 +1,250 @@
+#include "geometry/ShapeIndexed.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <sstream>
+
+#include "ShapeIndexedConsistency.h"
+#include "tests/support/CoutCapture.h"
+
+using korvum::Shape;
+using korvum::ShapeIndexed;
+using korvum::ShapeNode;
+using korvum::Triangle;
+
+namespace {
+std::unique_ptr<ShapeIndexed> indexedCube() {
+    const auto cube = Shape::generateCube();
+    return std::make_unique<ShapeIndexed>(*cube, 1.0f);
+}
+} // namespace
+
+TEST(ShapeIndexed, CubeSharesItsEightCorners) {
+    const auto cube = indexedCube();
+    EXPECT_EQ(8u, cube->getPointCount());
+    EXPECT_EQ(12u, cube->getTriangleCount());
+    EXPECT_EQ("", findInconsistency(*cube));
+    std::size_t entries = 0;
+    cube->forEachNode([&entries](const ShapeNode* node) {
+        EXPECT_GE(node->getTriangles().size(), 3u);
+        EXPECT_LE(node->getTriangles().size(), 6u);
+        entries += node->getTriangles().size();
+    });
+    EXPECT_EQ(36u, entries);
+    const ShapeNode* corner = cube->getPointDataByValue(Vector4D(1, 1, 1, 1));
+    ASSERT_NE(nullptr, corner);
+    EXPECT_EQ(Vector4D(1, 1, 1, 1), *corner->getCenter());
+    EXPECT_EQ(nullptr, cube->getPointDataByValue(Vector4D(0.5f, 1, 1, 1)));
+    EXPECT_TRUE(cube->hasTriangle(Triangle(Vector4D(0, 0, 0, 1), Vector4D(0, 1, 0, 1), Vector4D(1, 1, 0, 1))));
+    EXPECT_FALSE(cube->hasTriangle(Triangle(Vector4D(0, 0, 0, 1), Vector4D(1, 1, 1, 1), Vector4D(1, 1, 0, 1))));
+}
+
+TEST(ShapeIndexed, SameTrianglesTwiceKeepThePoints) {
+    ShapeIndexed shape;
+    const Vector4D a(0, 0, 0, 1), b(1, 0, 0, 1), c(0, 1, 0, 1);
+    shape.addTriangle(new Triangle(a, b, c));
+    shape.addTriangle(new Triangle(c, a, b));
+    EXPECT_EQ(3u, shape.getPointCount());
+    shape.forEachNode([](const ShapeNode* node) { EXPECT_EQ(2u, node->getTriangles().size()); });
+    EXPECT_EQ("", findInconsistency(shape));
+    shape.addTriangle(nullptr);
+    EXPECT_EQ(2u, shape.getTriangleCount());
+}
+
+TEST(ShapeIndexed, EqualCornersOfOneTriangleMergeIntoOneNode) {
+    ShapeIndexed shape;
+    auto* t = new Triangle(Vector4D(1, 1, 1, 1), Vector4D(1, 1, 1, 1), Vector4D(2, 1, 1, 1));
+    shape.addTriangle(t);
+    EXPECT_EQ(2u, shape.getPointCount());
+    EXPECT_EQ(t->getPoint(0), t->getPoint(1));
+    EXPECT_EQ(2u, shape.getNodeOfPoint(t->getPoint(0))->getTriangles().size());
+    EXPECT_EQ("", findInconsistency(shape));
+}
+
+TEST(ShapeIndexed, MergingFollowsTheToleranceAndTheDescent) {
+    ShapeIndexed shape;
+    // A second point within tolerance of the first merges with it.
+    shape.addTriangle(new Triangle(Vector4D(10, 10, 10, 1), Vector4D(10.0005f, 20, 20, 1), Vector4D(30, 5, 1, 1)));
+    EXPECT_EQ(3u, shape.getPointCount());
+    shape.addTriangle(new Triangle(Vector4D(10.0001f, 10, 10, 1), Vector4D(30, 5, 1, 1), Vector4D(10.0005f, 20, 20, 1)));
+    EXPECT_EQ(3u, shape.getPointCount());
+    // Near (10.0005, 20, 20) but on the other side of the root's x plane: its descent misses it.
+    shape.addTriangle(new Triangle(Vector4D(9.9999f, 20, 20, 1), Vector4D(30, 5, 1, 1), Vector4D(10, 10, 10, 1)));
+    EXPECT_EQ(4u, shape.getPointCount());
+    EXPECT_EQ("", findInconsistency(shape));
+}
+
+TEST(ShapeIndexed, IndexesAreComputedOnceUntilTheShapeChanges) {
+    const auto cube = indexedCube();
+    EXPECT_FALSE(cube->areIndexesComputed());
+    cube->computeIndexes();
+    EXPECT_TRUE(cube->areIndexesComputed());
+    std::set<int> numbers;
+    int expected = 0;
+    cube->forEachNode([&](const ShapeNode* node) {
+        EXPECT_EQ(expected++, node->getIndex());
+        numbers.insert(node->getIndex());
+    });
+    EXPECT_EQ(8u, numbers.size());
+    cube->computeIndexes();
+    EXPECT_TRUE(cube->areIndexesComputed());
+    cube->addTriangle(new Triangle(Vector4D(5, 5, 5, 1), Vector4D(6, 5, 5, 1), Vector4D(5, 6, 5, 1)));
+    EXPECT_FALSE(cube->areIndexesComputed());
+    cube->computeIndexes();
+    EXPECT_EQ(10, cube->getNodeOfPoint(cube->getTriangles().back()->getPoint(2))->getIndex());
+}
+
+TEST(ShapeIndexed, CornerNormalIsTheMeanOfItsFaces) {
+    const auto cube = indexedCube();
+    cube->computeIndexes();
+    const ShapeNode* corner = cube->getPointDataByValue(Vector4D(0, 0, 0, 1));
+    ASSERT_NE(nullptr, corner);
+    const Vector4D normal = corner->getNormal();
+    EXPECT_FLOAT_EQ(0.0f, normal.w);
+    EXPECT_NEAR(1.0f, normal.norm3D(), 1e-5f);
+    EXPECT_LT(normal.x, 0.0f);
+    EXPECT_LT(normal.y, 0.0f);
+    EXPECT_LT(normal.z, 0.0f);
+}
+
+TEST(ShapeIndexed, NormalFromTheModelFileWins) {
+    ShapeIndexed shape;
+    const Vector4D a(0, 0, 0, 1), b(1, 0, 0, 1), c(0, 1, 0, 1);
+    const Vector4D fromFile(0, 1, 0, 0);
+    const Vector4D other(1, 0, 0, 0);
+    shape.addTriangle(new Triangle(a, b, c, nullptr, &fromFile, &fromFile, &fromFile));
+    shape.addTriangle(new Triangle(a, c, Vector4D(-1, 0, 0, 1), nullptr, &other, &other, &other));
+    shape.computeIndexes();
+    EXPECT_EQ(fromFile, shape.getPointDataByValue(a)->getNormal());
+}
+
+TEST(ShapeIndexed, LimitsAndLowestPointComeFromTheSharedPoints) {
+    ShapeIndexed shape;
+    shape.addTriangle(new Triangle(Vector4D(0, 2, 0, 1), Vector4D(5, -1, 3, 1), Vector4D(1, 7, -2, 1)));
+    shape.addTriangle(new Triangle(Vector4D(-4, -1, 9, 1), Vector4D(5, -1, 3, 1), Vector4D(1, 7, -2, 1)));
+    Vector4D low;
+    Vector4D high;
+    ASSERT_TRUE(shape.getLimits(low, high));
+    EXPECT_EQ(Vector4D(-4, -1, -2, 1), low);
+    EXPECT_EQ(Vector4D(5, 7, 9, 1), high);
+    Vector4D lowest;
+    ASSERT_TRUE(shape.getMinPointY(lowest));
+    EXPECT_EQ(Vector4D(5, -1, 3, 1), lowest); // first of the two lowest points
+    EXPECT_FALSE(ShapeIndexed().getLimits(low, high));
+    EXPECT_FALSE(ShapeIndexed().getMinPointY(lowest));
+}
+
+TEST(ShapeIndexed, TransformMovesEachSharedPointOnceAndLookupsFollow) {
+    const auto cube = indexedCube();
+    Matrix4D m;
+    m.setI4();
+    m.setPosition(10, 0, 0);
+    cube->transform(m);
+    Vector4D low;
+    Vector4D high;
+    cube->getLimits(low, high);
+    EXPECT_EQ(Vector4D(10, 0, 0, 1), low);
+    EXPECT_EQ(Vector4D(11, 1, 1, 1), high);
+    EXPECT_EQ(nullptr, cube->getPointDataByValue(Vector4D(0, 0, 0, 1)));
+    EXPECT_NE(nullptr, cube->getPointDataByValue(Vector4D(10, 0, 0, 1)));
+    cube->enlarge(2.0f);
+    cube->getLimits(low, high);
+    EXPECT_EQ(Vector4D(22, 2, 2, 1), high);
+    EXPECT_EQ("", findInconsistency(*cube));
+}
+
+TEST(ShapeIndexed, RemovingATriangleDropsPointsLeftAlone) {
+    ShapeIndexed shape;
+    auto* first = new Triangle(Vector4D(0, 0, 0, 1), Vector4D(1, 0, 0, 1), Vector4D(0, 1, 0, 1));
+    auto* second = new Triangle(Vector4D(1, 0, 0, 1), Vector4D(1, 1, 0, 1), Vector4D(0, 1, 0, 1));
+    shape.addTriangle(first);
+    shape.addTriangle(second);
+    ASSERT_EQ(4u, shape.getPointCount());
+    Vector4D* lone = first->getPoint(0);
+    ASSERT_TRUE(shape.removeTriangle(first));
+    delete first;
+    EXPECT_EQ(3u, shape.getPointCount());
+    EXPECT_TRUE(shape.isRemoved(lone));
+    EXPECT_EQ(nullptr, shape.getPointDataByValue(Vector4D(0, 0, 0, 1)));
+    EXPECT_EQ("", findInconsistency(shape));
+    Triangle stranger(Vector4D(0, 0, 0, 1), Vector4D(1, 0, 0, 1), Vector4D(0, 1, 0, 1));
+    EXPECT_FALSE(shape.removeTriangle(&stranger));
+    EXPECT_EQ(3u, shape.getPointCount());
+}
+
+TEST(ShapeIndexed, SaveAndLoadMergeThePointsAgain) {
+    const auto cube = indexedCube();
+    std::stringstream stream;
+    ASSERT_TRUE(cube->save(stream));
+    std::string name;
+    stream >> name;
+    EXPECT_EQ("ShapeIndexed", name);
+    ShapeIndexed back;
+    ASSERT_TRUE(back.load(stream));
+    EXPECT_TRUE(back == *cube);
+    EXPECT_EQ(8u, back.getPointCount());
+    for (const Triangle* t : back.getTriangles()) {
+        EXPECT_FALSE(t->isOwned());
+    }
+    EXPECT_EQ("", findInconsistency(back));
+
+    // The same stream read into a plain shape gives triangles that own what they read.
+    std::stringstream again;
+    cube->save(again);
+    again >> name;
+    Shape plain;
+    ASSERT_TRUE(plain.load(again));
+    EXPECT_TRUE(plain == *cube);
+}
+
+TEST(ShapeIndexed, ClearEmptiesEverything) {
+    const auto cube = indexedCube();
+    cube->clear();
+    EXPECT_EQ(0u, cube->getPointCount());
+    EXPECT_TRUE(cube->isEmpty());
+    EXPECT_EQ(nullptr, cube->getPointDataByValue(Vector4D(0, 0, 0, 1)));
+    cube->addTriangle(new Triangle(Vector4D(0, 0, 0, 1), Vector4D(1, 0, 0, 1), Vector4D(0, 1, 0, 1)));
+    EXPECT_EQ(3u, cube->getPointCount());
+    EXPECT_EQ("", findInconsistency(*cube));
+}
+
+TEST(ShapeIndexed, AddingALinkedTriangleCopiesItsValues) {
+    const auto cube = indexedCube();
+    Triangle* moved = cube->getTriangles().front();
+    ASSERT_TRUE(cube->removeTriangle(moved)); // its corners keep other triangles
+    ASSERT_FALSE(moved->isOwned());
+    const Vector4D* cubePoint = moved->getPoint(0);
+    ShapeIndexed other;
+    other.addTriangle(moved);
+    EXPECT_EQ(3u, other.getPointCount());
+    EXPECT_NE(cubePoint, moved->getPoint(0));
+    EXPECT_EQ(*cubePoint, *moved->getPoint(0));
+    EXPECT_EQ(8u, cube->getPointCount());
+    EXPECT_EQ("", findInconsistency(*cube));
+    EXPECT_EQ("", findInconsistency(other));
+}
+
+TEST(ShapeNode, RefusesUnrelatedAndNullTriangles) {
+    Vector4D center(0, 0, 0, 1);
+    ShapeNode node(&center);
+    CoutCapture out;
+    EXPECT_FALSE(node.addTriangle(nullptr));
+    Triangle far(Vector4D(5, 0, 0, 1), Vector4D(6, 0, 0, 1), Vector4D(5, 1, 0, 1));
+    EXPECT_FALSE(node.addTriangle(&far));
+    EXPECT_EQ("[Warning] Null triangle added to shapenode !\n"
+              "[Warning] attempt to add not related triangle to shapenode !\n",
+              out.text());
+    EXPECT_TRUE(node.isEmpty());
+    Triangle near(Vector4D(0, 0, 0, 1), Vector4D(1, 0, 0, 1), Vector4D(0, 1, 0, 1));
+    EXPECT_TRUE(node.addTriangle(&near));
+    EXPECT_EQ(&near, node.hasLastTriangle());
+    EXPECT_TRUE(node.addTriangle(&near));
+    EXPECT_EQ(nullptr, node.hasLastTriangle());
+    EXPECT_TRUE(node.hasTriangle(near));
+    EXPECT_TRUE(node.removeTriangle(&near));
+    EXPECT_TRUE(node.isEmpty());
+    node.computeNormal();
+    EXPECT_EQ(Vector4D(0, 0, 0, 0), node.getNormal());
+}

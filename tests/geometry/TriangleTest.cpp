@@ -1,0 +1,212 @@
+#include "geometry/Triangle.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "geometry/Material.h"
+#include "tests/support/CoutCapture.h"
+
+using korvum::Material;
+using korvum::Triangle;
+
+namespace {
+const Vector4D a(0, 0, 0, 1);
+const Vector4D b(1, 0, 0, 1);
+const Vector4D c(0, 1, 0, 1);
+
+// Frees the triangle's own points and links it to three points held by the caller.
+void linkTo(Triangle& t, Vector4D* shared) {
+    t.releasePoints();
+    t.setOwned(false);
+    for (int i = 0; i < 3; ++i) {
+        t.linkPoint(i, &shared[i]);
+    }
+}
+} // namespace
+
+TEST(Triangle, DefaultIsOwnedPlaceholder) {
+    Triangle t;
+    EXPECT_TRUE(t.isOwned());
+    EXPECT_FALSE(t.isTagged());
+    EXPECT_EQ(Vector4D(0, 0, 1, 1), *t.getPoint(0));
+    EXPECT_EQ(Vector4D(1, 0, 1, 1), *t.getPoint(1));
+    EXPECT_EQ(Vector4D(0, 0, 1, 1), *t.getPoint(2));
+    EXPECT_FALSE(t.hasNormals());
+    EXPECT_EQ(nullptr, t.getMaterial());
+}
+
+TEST(Triangle, AdoptingConstructorWarnsAndFreesTheAdoptedPoints) {
+    CoutCapture out;
+    auto* pa = new Vector4D(a);
+    { Triangle t(pa, new Vector4D(b), new Vector4D(c), nullptr); EXPECT_EQ(pa, t.getPoint(0)); }
+    EXPECT_EQ("[Warning] use of dangerous constructor !\n", out.text());
+}
+
+TEST(Triangle, CopyOfLinkedTriangleIsOwnedDeepCopy) {
+    Vector4D shared[3] = {a, b, c};
+    Material m;
+    Triangle linked(a, b, c, &m, &a, nullptr, &c);
+    linked.setTagged(true);
+    linkTo(linked, shared);
+    Triangle copy(linked);
+    EXPECT_TRUE(copy.isOwned());
+    EXPECT_TRUE(copy.isTagged());
+    EXPECT_EQ(&m, copy.getMaterial());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(&shared[i], copy.getPoint(i));
+        EXPECT_EQ(shared[i], *copy.getPoint(i));
+    }
+    ASSERT_NE(nullptr, copy.getPointNormal(0));
+    EXPECT_EQ(nullptr, copy.getPointNormal(1));
+    EXPECT_NE(nullptr, copy.getPointNormal(2));
+}
+
+TEST(Triangle, AssignmentToLinkedTriangleReportsAndLeavesSharedPointsAlone) {
+    Vector4D shared[3] = {a, b, c};
+    Triangle target(a, b, c);
+    linkTo(target, shared);
+    const Vector4D n(0, 0, 1, 0);
+    Triangle source(Vector4D(5, 0, 0, 1), Vector4D(6, 0, 0, 1), Vector4D(5, 1, 0, 1), nullptr, &n, &n, &n);
+    CoutCapture out;
+    target = source;
+    EXPECT_EQ("[ERROR] assignment to not owned triangle\n", out.text());
+    EXPECT_TRUE(target.isOwned());
+    EXPECT_EQ(a, shared[0]);
+    EXPECT_NE(&shared[0], target.getPoint(0));
+    EXPECT_EQ(Vector4D(5, 0, 0, 1), *target.getPoint(0));
+    EXPECT_TRUE(target.hasNormals());
+}
+
+TEST(Triangle, AssignmentDropsNormalsTheSourceLacks) {
+    const Vector4D n(0, 0, 1, 0);
+    Triangle target(a, b, c, nullptr, &n, &n, &n);
+    Triangle source(b, c, a);
+    target = source;
+    EXPECT_FALSE(target.hasNormals());
+    EXPECT_EQ(nullptr, target.getPointNormal(2));
+    EXPECT_EQ(b, *target.getPoint(0));
+}
+
+TEST(Triangle, EqualityIsOneSided) {
+    Triangle collapsed(a, a, a);
+    Triangle full(a, b, c);
+    EXPECT_TRUE(collapsed == full);
+    EXPECT_FALSE(full == collapsed);
+    EXPECT_TRUE(full == Triangle(c, a, b));
+    EXPECT_FALSE(collapsed.isTriangle());
+    EXPECT_TRUE(full.isTriangle());
+}
+
+TEST(Triangle, NormalsByPoint) {
+    Triangle t(a, b, c);
+    EXPECT_FALSE(t.setNormal(Vector4D(7, 7, 7, 1), Vector4D(0, 0, 1, 0)));
+    EXPECT_TRUE(t.setNormal(b, Vector4D(0, 0, 1, 0)));
+    EXPECT_FALSE(t.hasNormals()); // only normal 0 counts
+    ASSERT_NE(nullptr, t.getNormal(b));
+    EXPECT_EQ(Vector4D(0, 0, 1, 0), *t.getNormal(b));
+    EXPECT_EQ(nullptr, t.getNormal(a));
+    EXPECT_EQ(Vector4D(0, 0, 1, 0), t.getNormal()); // face normal follows the winding
+    EXPECT_EQ(Vector4D(0, 0, -1, 0), Triangle(a, c, b).getNormal());
+}
+
+TEST(Triangle, NearestExcludedPrefersLowestIndexOnTies) {
+    Triangle t(Vector4D(1, 0, 0, 1), Vector4D(0, 1, 0, 1), Vector4D(0, 0, 0, 1));
+    const Vector4D origin(0, 0, 0, 1);
+    EXPECT_EQ(t.getPoint(0), t.getNearestExcluded(&origin));
+    const Vector4D far(3, 0, 0, 1);
+    EXPECT_EQ(t.getPoint(0), t.getNearestExcluded(&far));
+    Triangle flat(a, a, a);
+    EXPECT_EQ(nullptr, flat.getNearestExcluded(&a));
+}
+
+TEST(Triangle, ReplaceLinkedComparesReferences) {
+    CoutCapture out;
+    Triangle owned(a, b, c);
+    Vector4D other(b);
+    EXPECT_FALSE(owned.replaceLinked(owned.getPoint(1), &other));
+    EXPECT_EQ("[warning] attempt to replace owned points by links in Triangle\n", out.text());
+
+    Vector4D shared[3] = {a, b, c};
+    Triangle linked(a, b, c);
+    linkTo(linked, shared);
+    out.clear();
+    Vector4D sameValue(b);
+    EXPECT_FALSE(linked.replaceLinked(&sameValue, &other));
+    EXPECT_EQ("[warning] attempt to replace no existing linked point in Triangle\n", out.text());
+    EXPECT_TRUE(linked.replaceLinked(&shared[1], &other));
+    EXPECT_EQ(&other, linked.getPoint(1));
+}
+
+TEST(Triangle, TransformMovesPointsAndRenormalisesNormals) {
+    const Vector4D n(0, 0, 1, 0);
+    Triangle t(a, b, c, nullptr, &n, nullptr, nullptr);
+    Matrix4D m;
+    m.setI4();
+    m.enlarge(3.0f);
+    m.setPosition(1, 2, 3);
+    t.transform(m);
+    EXPECT_EQ(Vector4D(4, 2, 3, 1), *t.getPoint(1));
+    EXPECT_EQ(Vector4D(0, 0, 1, 0), *t.getPointNormal(0));
+    t.enlarge(2.0f);
+    EXPECT_EQ(Vector4D(8, 4, 6, 1), *t.getPoint(1));
+    EXPECT_EQ(Vector4D(0, 0, 1, 0), *t.getPointNormal(0));
+    Vector4D low;
+    Vector4D high;
+    t.getLimits(low, high);
+    EXPECT_EQ(Vector4D(2, 4, 6, 1), low);
+    EXPECT_EQ(Vector4D(8, 10, 6, 1), high);
+    EXPECT_EQ(Vector4D(4, 6, 6, 1), t.getIsoBaryCenter());
+}
+
+// A triangle in the plane z = 0 around (0.25, 0.25).
+TEST(Triangle, LineTests) {
+    const Triangle t(a, b, c);
+    struct Case {
+        const char* name;
+        Vector4D origin;
+        Vector4D direction;
+        bool crosses;
+    };
+    const Case cases[] = {
+        {"from the front", {0.25f, 0.25f, 5, 1}, {0, 0, -1, 0}, true},
+        {"from the back", {0.25f, 0.25f, -5, 1}, {0, 0, 1, 0}, true},
+        {"origin beyond, pointing away", {0.25f, 0.25f, -5, 1}, {0, 0, -1, 0}, true},
+        {"slanted", {0, 0, 4, 1}, {0.1f, 0.1f, -2, 0}, true},
+        {"beside", {2, 2, 5, 1}, {0, 0, -1, 0}, false},
+        {"parallel above", {0.25f, 0.25f, 1, 1}, {1, 0, 0, 0}, false},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(k.crosses, t.isIntersectingLine(k.origin, k.direction)) << k.name;
+    }
+}
+
+TEST(Triangle, SaveLoadRoundTripKeepsFlagsAndNormals) {
+    const Vector4D n(0, 0.6f, 0.8f, 0);
+    Triangle t(a, Vector4D(1.5f, -2.25f, 3e-5f, 1), c, nullptr, nullptr, &n, nullptr);
+    t.setTagged(true);
+    std::stringstream stream;
+    ASSERT_TRUE(t.save(stream));
+    std::string name;
+    stream >> name;
+    EXPECT_EQ("Triangle", name);
+    Triangle back;
+    const Vector4D old(1, 1, 1, 0);
+    back.setNormal(*back.getPoint(0), old); // a normal the stream does not have must go
+    ASSERT_TRUE(back.load(stream));
+    EXPECT_TRUE(back.isTagged());
+    EXPECT_TRUE(back.isOwned());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(*t.getPoint(i), *back.getPoint(i));
+    }
+    EXPECT_EQ(nullptr, back.getPointNormal(0));
+    ASSERT_NE(nullptr, back.getPointNormal(1));
+    EXPECT_EQ(n, *back.getPointNormal(1));
+    EXPECT_EQ(nullptr, back.getPointNormal(2));
+}
+
+TEST(Triangle, LoadFailsOnTruncatedStream) {
+    std::istringstream stream("1 0 0 0");
+    Triangle t;
+    EXPECT_FALSE(t.load(stream));
+}
