@@ -169,7 +169,8 @@ TEST(Circle, DiscAroundItsCentre) {
 TEST(Circle, SetCenterMovesTheWholeDisc) {
     Circle disc(Vector4D(0, 0, 0, 1), 1.0f);
     disc.setCenter(Vector4D(0, 0, 7, 1));
-    for (const Triangle* t : disc.createShape()->getTriangles()) {
+    const auto shape = disc.createShape();
+    for (const Triangle* t : shape->getTriangles()) {
         for (int i = 0; i < 3; ++i) {
             EXPECT_FLOAT_EQ(7.0f, t->getPoint(i)->z);
         }
