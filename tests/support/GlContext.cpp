@@ -5,6 +5,7 @@
 #include "rendering/OpenGLError.h"
 #include "rendering/Shader.h"
 #include "rendering/ShaderProgram.h"
+#include "rendering/ShaderProgramManagerBase.h"
 #include "rendering/TextureManager.h"
 
 #include <GLFW/glfw3.h>
@@ -38,7 +39,7 @@ GLFWwindow* openHiddenWindow(bool core)
 bool loadEntryPoints()
 {
     return BaseGL::init() && Shader::init() && ShaderProgram::init() && OpenGLError::init() &&
-           GLBaseStructure::init() && korvum::TextureManager::init();
+           GLBaseStructure::init() && korvum::ShaderProgramManagerBase::init() && korvum::TextureManager::init();
 }
 
 } // namespace
