@@ -20,6 +20,24 @@ CosSin cosSin(float a) {
     return {static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))};
 }
 
+// out(r, c) = sum over k < depth of a(r, k) * b(k, c), for c < columns and r < depth; the
+// other elements of out are left as they are. Column c of the product is a combination of
+// the columns of a, which the compiler turns into four-wide arithmetic.
+template <int columns, int depth> void multiplyColumns(const float* a, const float* b, float* out) {
+    for (int c = 0; c < columns; ++c) {
+        float column[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        for (int k = 0; k < depth; ++k) {
+            const float factor = b[4 * c + k];
+            for (int r = 0; r < 4; ++r) {
+                column[r] += a[4 * k + r] * factor;
+            }
+        }
+        for (int r = 0; r < depth; ++r) {
+            out[4 * c + r] = column[r];
+        }
+    }
+}
+
 } // namespace
 
 Matrix4D::Matrix4D() : m{} {}
@@ -209,22 +227,13 @@ Vector4D Matrix4D::operator*(const Vector4D& v) const {
 
 Matrix4D Matrix4D::operator*(const Matrix4D& b) const {
     Matrix4D product;
-    for (int c = 0; c < 4; ++c) {
-        for (int r = 0; r < 4; ++r) {
-            product.m[4 * c + r] =
-                m[r] * b.m[4 * c] + m[4 + r] * b.m[4 * c + 1] + m[8 + r] * b.m[4 * c + 2] + m[12 + r] * b.m[4 * c + 3];
-        }
-    }
+    multiplyColumns<4, 4>(m, b.m, product.m);
     return product;
 }
 
 Matrix4D Matrix4D::mul3(const Matrix4D& b) const {
     Matrix4D product = b;
-    for (int c = 0; c < 3; ++c) {
-        for (int r = 0; r < 3; ++r) {
-            product.m[4 * c + r] = m[r] * b.m[4 * c] + m[4 + r] * b.m[4 * c + 1] + m[8 + r] * b.m[4 * c + 2];
-        }
-    }
+    multiplyColumns<3, 3>(m, b.m, product.m);
     return product;
 }
 
