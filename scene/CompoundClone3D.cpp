@@ -2,6 +2,7 @@
 
 #include "scene/CompoundShallow3D.h"
 #include "scene/IModel3D.h"
+#include "scene/Joint3D.h"
 #include "scene/ModelManager.h"
 
 namespace korvum {
@@ -12,6 +13,7 @@ IFactory CompoundClone3D::factory(CompoundClone3D::className, &CompoundClone3D::
 CompoundClone3D::CompoundClone3D() = default;
 
 CompoundClone3D::CompoundClone3D(Compound3D& compound) : shallow(std::make_unique<CompoundShallow3D>(compound)) {
+    adoptFirstPartProgram();
     limitMin = shallow->limitMin;
     limitMax = shallow->limitMax;
     IObject3D::updateLimits();
@@ -38,9 +40,22 @@ bool CompoundClone3D::load(std::istream& is) {
 
 void CompoundClone3D::cloneShallow(Compound3D& compound) {
     shallow = std::make_unique<CompoundShallow3D>(compound);
+    adoptFirstPartProgram();
     updateLimits();
     // The new parts follow this clone's current matrix at once.
     changeMatrixObject();
+}
+
+void CompoundClone3D::adoptFirstPartProgram() {
+    if (shaderProgram || !shallow) {
+        return;
+    }
+    for (const auto& entry : shallow->getJoints()) {
+        if (auto* part = dynamic_cast<Object3D*>(entry.second->getComponent())) {
+            setShaderProgram(part->getShaderProgram());
+            return;
+        }
+    }
 }
 
 void CompoundClone3D::releaseCompoundShallow() { shallow.reset(); }

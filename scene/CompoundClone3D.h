@@ -41,6 +41,10 @@ class CompoundClone3D : public IClone3D {
     static IFactory factory;
 
 private:
+    // A compound has no program of its own; the clone takes its first part's, so that its
+    // saved form names a program that can be read back.
+    void adoptFirstPartProgram();
+
     std::unique_ptr<CompoundShallow3D> shallow;
 };
 

@@ -1,9 +1,10 @@
 #include "scene/Object3D.h"
 
+#include <GL/gl.h>
+
 #include <iostream>
 #include <string>
 
-#include "rendering/BaseGL.h"
 #include "rendering/GLBaseStructure.h"
 #include "rendering/ShaderProgramBase.h"
 #include "rendering/ShaderProgramManager.h"

@@ -39,6 +39,9 @@ bool Shape3D::load(std::istream& is) {
     if (!shape) {
         shape = new Shape();
     }
+    // The embedded shape starts with its class-name line.
+    std::string shapeClass;
+    is >> shapeClass;
     if (!shape->load(is)) {
         return false;
     }

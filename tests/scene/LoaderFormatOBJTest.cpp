@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "geometry/Shape.h"
+#include "geometry/ShapeIndexed.h"
+#include "geometry/Triangle.h"
+#include "geometry/TriangleTextured.h"
+#include "rendering/GLBaseStructure.h"
+#include "scene/Compound3D.h"
+#include "scene/Joint3D.h"
+#include "scene/Shape3D.h"
+#include "scene/ShapeIndexed3D.h"
+#include "tests/scene/SceneGlTest.h"
+
+using korvum::Compound3D;
+using korvum::Shape3D;
+using korvum::ShapeIndexed3D;
+
+namespace {
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::vector<Shape3D*> partsOf(korvum::IObject3D* object) {
+    std::vector<Shape3D*> parts;
+    for (const auto& entry : static_cast<Compound3D*>(object)->getJoints()) {
+        parts.push_back(static_cast<Shape3D*>(entry.second->getComponent()));
+    }
+    return parts;
+}
+
+} // namespace
+
+class LoaderFormatOBJTest : public SceneGlTest {};
+
+TEST_F(LoaderFormatOBJTest, PlainCubeIsOneSmoothShapeRestingOnTheGround) {
+    Loaded cube = load("cube.obj");
+    ASSERT_TRUE(cube.ok) << cube.log;
+    EXPECT_FALSE(cube.compound);
+    EXPECT_TRUE(contains(cube.log, "[ERROR] file for model not found: " + dataPath() + "cube.mtl\n")) << cube.log;
+    ASSERT_STREQ(cube.object->getInstanceClassName(), "ShapeIndexed3D");
+    auto* shape = static_cast<ShapeIndexed3D*>(cube.object.get());
+    EXPECT_EQ(shape->getShape()->getTriangleCount(), 12u);
+    EXPECT_EQ(shape->getShapeIndexed()->getPointCount(), 8u);
+    EXPECT_EQ(programName(shape->getShaderProgram()), "Wood");
+    EXPECT_EQ(shape->getTexture(), nullptr);
+    // Made: 8 shared vertices, 36 indices.
+    EXPECT_EQ(shape->getStructure()->getIndexCount(), 36);
+    EXPECT_EQ(shape->limitMin, Vector4D(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(shape->limitMax, Vector4D(1.0f, 1.0f, 1.0f, 1.0f));
+}
+
+TEST_F(LoaderFormatOBJTest, ShapecenterKeepsTheModelledCoordinates) {
+    Loaded cube = load("cube_center.obj");
+    ASSERT_TRUE(cube.ok) << cube.log;
+    EXPECT_EQ(cube.object->limitMin, Vector4D(0.0f, 1.0f, 0.0f, 1.0f));
+    EXPECT_EQ(cube.object->limitMax, Vector4D(1.0f, 2.0f, 1.0f, 1.0f));
+}
+
+TEST_F(LoaderFormatOBJTest, MapKdGivesATexturedFlatShape) {
+    Loaded panel = load("textured.obj");
+    ASSERT_TRUE(panel.ok) << panel.log;
+    ASSERT_STREQ(panel.object->getInstanceClassName(), "Shape3D");
+    auto* shape = static_cast<Shape3D*>(panel.object.get());
+    EXPECT_EQ(programName(shape->getShaderProgram()), "MapTextured");
+    EXPECT_EQ(shape->getTexture(), korvum::TextureManager::getInstance()->getTexture("stone"));
+    EXPECT_NE(shape->getTexture(), nullptr);
+    EXPECT_TRUE(shape->isTextured());
+    ASSERT_EQ(shape->getShape()->getTriangleCount(), 2u);
+    for (const korvum::Triangle* t : shape->getShape()->getTriangles()) {
+        EXPECT_STREQ(t->getInstanceClassName(), "TriangleTextured");
+    }
+    // Corners 1, 2, 3 carry the UVs (0, 0), (1, 0), (1, 1); the flat normal faces +z.
+    const GPattern* vertices = shape->getStructure()->getPatterns();
+    ASSERT_NE(vertices, nullptr);
+    EXPECT_FLOAT_EQ(vertices[1].u, 1.0f);
+    EXPECT_FLOAT_EQ(vertices[1].v, 0.0f);
+    EXPECT_FLOAT_EQ(vertices[2].v, 1.0f);
+    EXPECT_FLOAT_EQ(vertices[2].nz, 1.0f);
+}
+
+TEST_F(LoaderFormatOBJTest, TwoMaterialsGiveACompoundOfTwoShapes) {
+    Loaded model = load("two_materials.obj");
+    ASSERT_TRUE(model.ok) << model.log;
+    EXPECT_TRUE(model.compound);
+    ASSERT_STREQ(model.object->getInstanceClassName(), "Compound3D");
+    const std::vector<Shape3D*> parts = partsOf(model.object.get());
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(static_cast<Compound3D*>(model.object.get())->getJoints().begin()->first, "<Base>0");
+    EXPECT_EQ(programName(parts[0]->getShaderProgram()), "Laser");
+    EXPECT_EQ(programName(parts[1]->getShaderProgram()), "Wood");
+    EXPECT_EQ(parts[0]->getShape()->getTriangleCount(), 2u);
+    EXPECT_EQ(parts[1]->getShape()->getTriangleCount(), 1u);
+    EXPECT_EQ(model.object->limitMax.z, 3.0f);
+}
+
+TEST_F(LoaderFormatOBJTest, FiveCornerFaceIsAFanFromTheFirstCorner) {
+    Loaded fan = load("fan.obj");
+    ASSERT_TRUE(fan.ok) << fan.log;
+    const auto& triangles = static_cast<Shape3D*>(fan.object.get())->getShape()->getTriangles();
+    const Vector4D corners[] = {{0, 0, 0, 1}, {1, 0, 0, 1}, {2, 1, 0, 1}, {1, 2, 0, 1}, {0, 1, 0, 1}};
+    const int expected[3][3] = {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}};
+    ASSERT_EQ(triangles.size(), 3u);
+    int t = 0;
+    for (const korvum::Triangle* triangle : triangles) {
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(*triangle->getPoint(k), corners[expected[t][k]]) << "triangle " << t << " corner " << k;
+        }
+        ++t;
+    }
+}
+
+TEST_F(LoaderFormatOBJTest, VSlashVtCornersAreRefused) {
+    Loaded model = load("slash_form.obj");
+    EXPECT_FALSE(model.ok);
+    EXPECT_EQ(model.object, nullptr);
+    EXPECT_TRUE(contains(model.log,
+                         "[ERROR] face index definition not consistent with OBJ specification on v/vt/vn or v//vn\n"
+                         "[ERROR] face ill-formed\n"))
+        << model.log;
+}
+
+TEST_F(LoaderFormatOBJTest, MapmaterialOnAnUndefinedMaterialCreatesItWithoutMakingItCurrent) {
+    Loaded model = load("mapmaterial.obj");
+    ASSERT_TRUE(model.ok) << model.log;
+    const std::vector<Shape3D*> parts = partsOf(model.object.get());
+    ASSERT_EQ(parts.size(), 2u);
+    // "Stone" got the program Laser; the map_Kd after it still went to "Marble".
+    EXPECT_EQ(programName(parts[0]->getShaderProgram()), "Laser");
+    EXPECT_EQ(parts[0]->getTexture(), nullptr);
+    EXPECT_EQ(programName(parts[1]->getShaderProgram()), "MapTextured");
+    EXPECT_NE(parts[1]->getTexture(), nullptr);
+}
+
+TEST_F(LoaderFormatOBJTest, RepeatedNewmtlWarnsAndMakesTheEarlierMaterialCurrent) {
+    Loaded model = load("repeated.obj");
+    ASSERT_TRUE(model.ok) << model.log;
+    EXPECT_TRUE(contains(model.log,
+                         "[Warning] Material [First] already exists cannot be recreated ! It is now the current "
+                         "applicable material\n[Warning] Material creation failed!\n"))
+        << model.log;
+    const std::vector<Shape3D*> parts = partsOf(model.object.get());
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0]->getTexture(), nullptr);  // usemtl Second
+    EXPECT_NE(parts[1]->getTexture(), nullptr);  // usemtl First, textured after the repetition
+}
+
+TEST_F(LoaderFormatOBJTest, TrailingUsemtlLeavesTheModelEmpty) {
+    Loaded model = load("trailing.obj");
+    EXPECT_FALSE(model.ok);
+    EXPECT_EQ(model.object, nullptr);
+    EXPECT_TRUE(contains(model.log, "[ERROR] model is empty\n")) << model.log;
+}
+
+TEST_F(LoaderFormatOBJTest, UndefinedMaterialChangesNothing) {
+    Loaded model = load("undefined.obj");
+    ASSERT_TRUE(model.ok) << model.log;
+    EXPECT_FALSE(model.compound);
+    ASSERT_STREQ(model.object->getInstanceClassName(), "ShapeIndexed3D");
+    EXPECT_EQ(programName(static_cast<Shape3D*>(model.object.get())->getShaderProgram()), "Wood");
+}
+
+TEST_F(LoaderFormatOBJTest, MissingModelFileFails) {
+    Loaded model = load("nowhere.obj");
+    EXPECT_FALSE(model.ok);
+    EXPECT_TRUE(contains(model.log, "[ERROR] file for model not found: " + dataPath() + "nowhere.obj\n"))
+        << model.log;
+}
+
+TEST_F(LoaderFormatOBJTest, IllFormedValueLinesFailTheLoad) {
+    const std::filesystem::path directory = std::filesystem::temp_directory_path() / "vortall_scene_loader";
+    std::filesystem::create_directories(directory);
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {{"v 1", "[ERROR] point ill-formed"},
+                          {"vn 1", "[ERROR] normal ill-formed"},
+                          {"vt 0.5", "[ERROR] UV ill-formed"}};
+    for (const Case& c : cases) {
+        std::ofstream(directory / "bad.obj") << "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\n" << c.line << "\n";
+        Loaded model = load("bad.obj", directory.string() + "/");
+        EXPECT_FALSE(model.ok) << c.line;
+        EXPECT_EQ(model.object, nullptr) << c.line;
+        EXPECT_TRUE(contains(model.log, std::string(c.message) + "\n")) << model.log;
+    }
+    std::filesystem::remove_all(directory);
+}
+
+TEST_F(LoaderFormatOBJTest, VerboseLoadReportsItsSteps) {
+    CoutCapture capture;
+    korvum::LoaderFormatOBJ loader;
+    loader.path = dataPath();
+    loader.verbose = true;
+    std::istringstream list("fan.obj");
+    ASSERT_TRUE(loader.load(list));
+    const std::string log = capture.text();
+    EXPECT_TRUE(contains(log, "[Information] Loading OBJ model\n")) << log;
+    EXPECT_TRUE(contains(log, "sharp Command: shapecenter\n[Information] shapecenter mode appliedshapecenter\n"))
+        << log;
+    EXPECT_TRUE(contains(log, "[3] x: 2 y: 1 z: 0\n")) << log;
+    EXPECT_TRUE(contains(log, "v: 5 vt: -1 vn: -1\n")) << log;
+    bool compound = true;
+    std::unique_ptr<korvum::IObject3D> object(loader.feedObject(compound));
+    EXPECT_NE(object, nullptr);
+    EXPECT_FALSE(compound);
+    EXPECT_EQ(loader.feedObject(compound), nullptr);
+}
