@@ -1,0 +1,83 @@
+#include "rendering/TextProvider.h"
+
+#include "foundation/Vector4D.h"
+#include "geometry/Shape.h"
+#include "geometry/TriangleTextured.h"
+#include "rendering/TextFont.h"
+#include "scene/Shape3D.h"
+
+#include <iostream>
+
+namespace korvum {
+
+TextProvider::TextProvider() = default;
+
+std::unique_ptr<Shape3D> TextProvider::createQuadMessage(const std::string& text)
+{
+    if (text.empty()) {
+        return nullptr;
+    }
+    if (font == nullptr) {
+        std::cout << "[Warning] font is not set on provider no shape message will be generated" << std::endl;
+        return nullptr;
+    }
+    const TextSign* shield = font->getSign('?');
+    if (shield == nullptr) {
+        std::cout << "[ERROR] font shield sign (i.e. '?') not found" << std::endl;
+        return nullptr;
+    }
+    const TextSign* reference = font->getSign('O');
+    if (reference == nullptr) {
+        std::cout << "[ERROR] font reference sign  (i.e. 'O') not found" << std::endl;
+        return nullptr;
+    }
+    const float referenceWidth = reference->uMax - reference->uMin;
+    const float referenceHeight = reference->vMax - reference->vMin;
+
+    auto message = std::make_unique<Shape3D>();
+    Shape* shape = new Shape();
+    message->setShape(shape);
+
+    float x = 0.0f;
+    float y = 0.0f;
+    for (const char character : text) {
+        const unsigned char c = static_cast<unsigned char>(character);
+        if (c >= 128) {
+            std::cout << "[Warning] Char out of bounds :" << std::endl;
+            continue;
+        }
+        if (verbose) {
+            std::cout << "[Information] Char: " << character << " / " << static_cast<int>(c) << std::endl;
+        }
+        const TextSign* sign = font->getSign(c);
+        if (sign == nullptr) {
+            sign = shield;
+        }
+        const float w = (sign->uMax - sign->uMin) * baseSize / referenceWidth;
+        if (x + w > lineWidth) {
+            x = 0.0f;
+            y -= lineThickness;
+        }
+        const float h = baseSize * (sign->vMax - sign->vMin) / referenceHeight;
+
+        // Corners counter-clockwise from the bottom left; v grows downwards in the image.
+        const Vector4D a(x, y, 0.0f, 1.0f);
+        const Vector4D b(x + w, y, 0.0f, 1.0f);
+        const Vector4D cTop(x + w, y + h, 0.0f, 1.0f);
+        const Vector4D d(x, y + h, 0.0f, 1.0f);
+        const Vector4D ua(sign->uMin, sign->vMax, 0.0f, 0.0f);
+        const Vector4D ub(sign->uMax, sign->vMax, 0.0f, 0.0f);
+        const Vector4D uc(sign->uMax, sign->vMin, 0.0f, 0.0f);
+        const Vector4D ud(sign->uMin, sign->vMin, 0.0f, 0.0f);
+        TriangleTextured::addShapeQuad(shape, a, b, cTop, d, nullptr, false, nullptr, nullptr, nullptr, nullptr,
+                                       &ua, &ub, &uc, &ud);
+        x += w;
+    }
+
+    message->setTexture(font->getTexture());
+    message->setShaderProgram(font->getShaderProgram());
+    message->make();
+    return message;
+}
+
+} // namespace korvum

@@ -1,0 +1,170 @@
+// Loads everything the game ships in data/ through the engine itself: every shader program,
+// every model with its levels of detail, the texture and the font. Only the messages the
+// design expects may appear.
+#include "rendering/ShaderProgramBase.h"
+#include "rendering/ShaderProgramManager.h"
+#include "rendering/TextFont.h"
+#include "rendering/TextProvider.h"
+#include "rendering/TextureBase.h"
+#include "rendering/TextureManager.h"
+#include "scene/IModel3D.h"
+#include "scene/ModelManager.h"
+#include "scene/Shape3D.h"
+#include "scene/ShapeIndexed3D.h"
+#include "geometry/ShapeIndexed.h"
+#include "tests/support/CoutCapture.h"
+#include "tests/support/GlContext.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace korvum;
+
+namespace {
+
+const std::string dataPath = std::string(VORTALL_SOURCE_DIR) + "/data/";
+
+// Lines that report a problem: error and warning tags in any case, and the untagged
+// complaint about a time sent to a program that has no time.
+std::vector<std::string> complaints(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    std::string line;
+    while (std::getline(in, line)) {
+        for (const char* tag : {"[ERROR]", "[Error]", "[Warning]", "[warning]", "ERREUR"}) {
+            if (line.rfind(tag, 0) == 0) {
+                lines.push_back(line);
+                break;
+            }
+        }
+    }
+    return lines;
+}
+
+const std::string noTime = "[Warning] binding of time elapse failed";
+const std::string noSampler = "[Warning] binding of textureSampler int failed";
+const std::string noLight = "[Warning] binding of light vector failed";
+const std::string noPhong = "[Warning] binding of phong vector failed";
+const std::string noUV = "[Warning] binding of attribute in_UV failed";
+const std::string noNormal = "[Warning] binding of attribute in_Normal failed";
+
+class ShippedDataTest : public GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        ShaderProgramManager::getInstance()->setPath(dataPath + "Shaders/");
+        TextureManager::getInstance()->setPath(dataPath);
+    }
+};
+
+// Each program reads what its look needs; what it leaves out is reported at binding, and
+// that list is part of its design: untextured surfaces have no sampler nor UV, lit but
+// still surfaces no time, self-lit effects no light, and text no normals.
+TEST_F(ShippedDataTest, EveryProgramMakesWithOnlyTheWarningsOfWhatItLeavesOut) {
+    const std::map<std::string, std::vector<std::string>> expected = {
+        {"Wood", {noTime, noSampler, noUV}},
+        {"Soil", {noTime, noSampler, noUV}},
+        {"Hull", {noTime}},
+        {"Explosion", {noSampler, noUV}},
+        {"Selection", {noSampler, noUV}},
+        {"Laser", {noLight, noSampler, noPhong, noUV}},
+        {"Leaf", {noSampler, noUV}},
+        {"MapTextured", {noTime}},
+        {"Text", {noLight, noTime, noPhong, noNormal}},
+        {"Fusion", {noLight, noSampler, noPhong, noUV}},
+    };
+    for (const auto& [name, warnings] : expected) {
+        SCOPED_TRACE(name);
+        CoutCapture capture;
+        ShaderProgram* program = ShaderProgramManager::getInstance()->getProgram(name);
+        EXPECT_NE(program, nullptr) << capture.text();
+        EXPECT_EQ(complaints(capture.text()), warnings) << capture.text();
+    }
+}
+
+TEST_F(ShippedDataTest, HullTextureLoads) {
+    CoutCapture capture;
+    auto* hull = dynamic_cast<TextureBase*>(TextureManager::getInstance()->getTexture("hull"));
+    ASSERT_NE(hull, nullptr) << capture.text();
+    EXPECT_EQ(hull->getWidth(), 512u);
+    EXPECT_EQ(hull->getHeight(), 512u);
+    EXPECT_TRUE(complaints(capture.text()).empty()) << capture.text();
+}
+
+std::size_t pointCount(IObject3D* object) {
+    auto* indexed = dynamic_cast<ShapeIndexed3D*>(object);
+    return indexed != nullptr && indexed->getShapeIndexed() != nullptr ? indexed->getShapeIndexed()->getPointCount()
+                                                                       : 0;
+}
+
+TEST_F(ShippedDataTest, ModelsLoadAsteroidsWithThreeLevelsOfDetail) {
+    ModelManager* models = ModelManager::getInstance();
+    models->path = dataPath;
+    CoutCapture capture;
+    ASSERT_TRUE(models->loadModels("models.txt")) << capture.text();
+    // A textured model is a flat shape, which has no reduced levels: the loader says so.
+    EXPECT_EQ(complaints(capture.text()),
+              std::vector<std::string>{"[ERROR] LOD generation for model is addressed with error"})
+        << capture.text();
+
+    auto* wood = static_cast<ShaderProgramBase*>(ShaderProgramManager::getInstance()->getProgram("Wood"));
+    auto* soil = static_cast<ShaderProgramBase*>(ShaderProgramManager::getInstance()->getProgram("Soil"));
+    for (const auto& [name, program] : {std::pair{"asteroid", soil}, std::pair{"asteroid2", wood}}) {
+        SCOPED_TRACE(name);
+        IModel3D* model = models->getModel(name);
+        ASSERT_NE(model, nullptr);
+        const std::size_t full = pointCount(model->getObject(0));
+        EXPECT_GE(full, 2000u);
+        EXPECT_LE(full, 5000u);
+        std::size_t expectedPoints = full;
+        for (int lod = 1; lod <= 3; ++lod) {
+            expectedPoints /= 2;
+            EXPECT_EQ(pointCount(model->getObject(lod)), expectedPoints) << "level " << lod;
+        }
+        auto* shape = dynamic_cast<ShapeIndexed3D*>(model->getObject(0));
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->getShaderProgram(), program);
+    }
+
+    IModel3D* ship = models->getModel("spaceship");
+    ASSERT_NE(ship, nullptr);
+    auto* hull = dynamic_cast<Shape3D*>(ship->getObject(0));
+    ASSERT_NE(hull, nullptr);
+    EXPECT_EQ(hull->getShaderProgram(), ShaderProgramManager::getInstance()->getProgram("Hull"));
+    EXPECT_EQ(hull->getTexture(), TextureManager::getInstance()->getTexture("hull"));
+    EXPECT_GT(hull->getShape()->getTriangleCount(), 100u);
+}
+
+TEST_F(ShippedDataTest, ArialCoversPrintableAsciiAndLaysOutTheBanner) {
+    auto* text = static_cast<ShaderProgramBase*>(ShaderProgramManager::getInstance()->getProgram("Text"));
+    ASSERT_NE(text, nullptr);
+    TextFont font;
+    font.setShaderProgram(text);
+    font.setName("Arial");
+    CoutCapture capture;
+    ASSERT_TRUE(font.importOFT(dataPath)) << capture.text();
+    EXPECT_EQ(font.getName(), "Arial");
+    for (int code = 32; code <= 126; ++code) {
+        EXPECT_NE(font.getSign(static_cast<unsigned char>(code)), nullptr) << code;
+    }
+    // The reference letter's cell is square in pixels, so all glyphs keep their proportions.
+    const TextSign* o = font.getSign('O');
+    ASSERT_NE(o, nullptr);
+    EXPECT_NEAR((o->uMax - o->uMin) * font.getImageWidth(), (o->vMax - o->vMin) * font.getImageHeight(), 1e-3);
+
+    TextProvider provider;
+    provider.font = &font;
+    provider.lineLength = 10;
+    provider.lineWidth = provider.baseSize * 10;
+    const std::string line = "Application is not connected to a network !";
+    std::unique_ptr<Shape3D> banner = provider.createQuadMessage(line);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->getShape()->getTriangleCount(), 2 * line.size());
+    EXPECT_TRUE(complaints(capture.text()).empty()) << capture.text();
+}
+
+}  // namespace
