@@ -1,0 +1,446 @@
+// Starts the test application as a real process under the display, in a temporary
+// installation: bin/ holds a copy of the executable, data/ a copy of the test data.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "application/Application3D.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<fs::path> logFilesIn(const fs::path& directory) {
+    std::vector<fs::path> logs;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        if (entry.path().extension() == ".log") {
+            logs.push_back(entry.path());
+        }
+    }
+    std::sort(logs.begin(), logs.end());
+    return logs;
+}
+
+// A started process whose standard output and error go to a file.
+class Process {
+public:
+    Process(const fs::path& executable, const fs::path& consoleFile) {
+        pid = fork();
+        if (pid == 0) {
+            const int console = ::open(consoleFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(console, STDOUT_FILENO);
+            dup2(console, STDERR_FILENO);
+            execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+
+    // The exit status, or -1 when the process had to be killed after the timeout.
+    int wait(std::chrono::seconds timeout = 60s) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                return -1;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    pid_t pid = -1;
+};
+
+class Installation {
+public:
+    Installation() {
+        std::string pattern = (fs::temp_directory_path() / "application_process_XXXXXX").string();
+        root = mkdtemp(pattern.data());
+        fs::create_directory(bin());
+        fs::copy(APPLICATION_TEST_DATA, data(), fs::copy_options::recursive);
+        fs::copy_file(APPLICATION_TEST_EXECUTABLE, executable());
+        fs::permissions(executable(), fs::perms::owner_all, fs::perm_options::add);
+    }
+    ~Installation() {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+    fs::path bin() const { return root / "bin"; }
+    fs::path data() const { return root / "data"; }
+    fs::path executable() const { return bin() / "TestApp"; }
+    fs::path console() const { return root / "console.txt"; }
+    // Directory names as the application writes them, ending with "/".
+    std::string binName() const { return bin().string() + "/"; }
+    std::string dataName() const { return data().string() + "/"; }
+
+    // The data directory found through a path.def next to the executable.
+    void pointToData() { writeFile(bin() / "path.def", "<Absolute>" + dataName() + "</Absolute>\n"); }
+    void configure(const std::string& text) { writeFile(data() / "config.def", text); }
+
+    int run(std::chrono::seconds timeout = 60s) { return Process(executable(), console()).wait(timeout); }
+    std::string consoleText() const { return readFile(console()); }
+
+    // The one log of the data directory.
+    std::vector<std::string> logLines() const {
+        const std::vector<fs::path> logs = logFilesIn(data());
+        EXPECT_EQ(logs.size(), 1u);
+        return logs.empty() ? std::vector<std::string>() : linesOf(readFile(logs.front()));
+    }
+
+    fs::path root;
+};
+
+constexpr const char* closeAfterThreeUpdates = "<Test>\n  <CloseAfterUpdates>3</CloseAfterUpdates>\n</Test>\n";
+
+bool isLifecycleLine(const std::string& line) {
+    static const char* const prefixes[] = {"[Success]", "[ERROR]", "[Warning] configuration", "[Information] Author",
+                                           "[Information] Application", "[Information] Version", "[information]",
+                                           "[Information] test window size", "[Information] Width", "[Information] Height"};
+    return std::any_of(std::begin(prefixes), std::end(prefixes),
+                       [&](const char* prefix) { return line.rfind(prefix, 0) == 0; });
+}
+
+std::vector<std::string> lifecycleLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> kept;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(kept), isLifecycleLine);
+    return kept;
+}
+
+// Compares the lines with patterns (regular expressions), one to one and in order.
+void expectLinesMatch(const std::vector<std::string>& lines, const std::vector<std::string>& patterns) {
+    EXPECT_EQ(lines.size(), patterns.size());
+    for (std::size_t i = 0; i < std::min(lines.size(), patterns.size()); ++i) {
+        EXPECT_TRUE(std::regex_match(lines[i], std::regex(patterns[i]))) << "line " << i << ": " << lines[i]
+                                                                           << "\n expected: " << patterns[i];
+    }
+}
+
+std::string escaped(const std::string& text) { return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)"); }
+
+const std::vector<std::string> startUpLines = {
+    R"(\[information\] Start logging events on 'out' flow stream)",
+    R"(\[Information\] Author: )",
+    R"(\[Information\] Application: TestApp)",
+    R"(\[Information\] Version: )",
+    R"(\[Success\] configuration retrieved)",
+    R"(\[Success\] GLFW initialized)",
+    R"(\[information\] screen size, width: \d+ / height: \d+)",
+    R"(\[Success\] Window created)",
+    R"(\[Success\] OpenGL functions initiated)",
+    R"(\[Success\] events set)",
+    R"(\[Success\] shader program established)",
+    R"(\[Success\] openGL variables set)",
+    R"(\[Success\] view initiated)",
+    R"(\[Success\] texture manager ready)",
+    R"(\[Success\] model retrieved)",
+    R"(\[Information\] test window size: \d+ x \d+)",
+    R"(\[Success\] world initialized)",
+};
+
+const std::vector<std::string> teardownLines = {
+    R"(\[information\] launch of delete world)",
+    R"(\[information\] end of delete world)",
+    R"(\[information\] start of model manager clean up)",
+    R"(\[information\] end of model manager clean up)",
+    R"(\[information\] End logging events)",
+};
+
+TEST(ApplicationProcess, StartsRunsAndEndsWithStatusZero) {
+    Installation installation;
+    installation.pointToData();
+    installation.configure(closeAfterThreeUpdates);
+    ASSERT_EQ(installation.run(), 0) << installation.consoleText();
+
+    const std::vector<std::string> log = installation.logLines();
+    std::vector<std::string> expected = startUpLines;
+    expected.insert(expected.end(), teardownLines.begin(), teardownLines.end());
+    expectLinesMatch(lifecycleLines(log), expected);
+
+    // The world was updated three times, each after more than a tenth of a second.
+    const std::string updatePrefix = "[Information] test world update after: ";
+    int updates = 0;
+    for (const std::string& line : log) {
+        if (line.rfind(updatePrefix, 0) == 0) {
+            ++updates;
+            EXPECT_GT(std::stof(line.substr(updatePrefix.size())), 0.1f) << line;
+        }
+    }
+    EXPECT_EQ(updates, 3);
+
+    // Before the redirection the console receives the path lines and the log's name.
+    const std::vector<std::string> console = linesOf(installation.consoleText());
+    const std::string logName = logFilesIn(installation.data()).front().string();
+    expectLinesMatch(console, {
+                                  escaped("[information] Executable Path: " + installation.executable().string()),
+                                  escaped("[Information] tag being parsed: Absolute"),
+                                  escaped("[information] Path directory: " + installation.dataName()),
+                                  escaped("[information] Please note that shaders are to be in subdirectory 'Shaders'"),
+                                  escaped("[information] .log file record all information for debugging"),
+                                  escaped("Path changed: " + installation.dataName()),
+                                  escaped("[information] log is now directed to file " + logName),
+                              });
+    EXPECT_TRUE(std::regex_match(fs::path(logName).filename().string(),
+                                 std::regex(R"(TestApp_\d{4}_\d{2}_\d{2}_\d{2}-\d{2}-\d{2}\.log)")));
+}
+
+TEST(ApplicationProcess, EscapeClosesTheWindow) {
+    Installation installation;
+    installation.pointToData();
+    // Nothing closes the window but the key.
+    fs::remove(installation.data() / "config.def");
+    Process process(installation.executable(), installation.console());
+    // Wait for the main loop, then press Escape in the application's window.
+    bool running = false;
+    for (int attempt = 0; attempt < 300 && !running; ++attempt) {
+        std::this_thread::sleep_for(50ms);
+        const std::vector<fs::path> logs = logFilesIn(installation.data());
+        running = !logs.empty() && readFile(logs.front()).find("[Success] world initialized") != std::string::npos;
+    }
+    ASSERT_TRUE(running) << installation.consoleText();
+    // The key goes to the focused window as a real key press (a key sent to a given window
+    // arrives as a synthetic event).
+    const std::string command = "window=$(xdotool search --sync --pid " + std::to_string(process.pid) +
+                                " | head -n 1) && xdotool windowfocus --sync \"$window\" && "
+                                "xdotool key --clearmodifiers Escape >/dev/null 2>&1";
+    int status = 1;
+    for (int attempt = 0; attempt < 5 && status != 0; ++attempt) {
+        status = std::system(command.c_str());
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(process.wait(30s), 0);
+    const std::vector<std::string> lifecycle = lifecycleLines(installation.logLines());
+    ASSERT_FALSE(lifecycle.empty());
+    EXPECT_EQ(lifecycle.back(), "[information] End logging events");
+    // Every key event prints the position line.
+    const std::string log = readFile(logFilesIn(installation.data()).front());
+    EXPECT_NE(log.find("[information] Position in world: \tv[0]= 0\tv[1]= 0\tv[2]= 0\tv[3]= 0\n"), std::string::npos);
+}
+
+struct FailingStart {
+    const char* label;
+    std::vector<const char*> removedFiles;
+    const char* lastLine;
+};
+
+TEST(ApplicationProcess, TheFirstFailingStepEndsWithStatusOne) {
+    const FailingStart cases[] = {
+        {"missing shader program", {"Shaders/shaderLeaf.gdef"}, "[ERROR] unable to establish shader program"},
+        {"missing model list", {"models.txt"}, "[ERROR] unable to init Model manager"},
+    };
+    for (const FailingStart& c : cases) {
+        SCOPED_TRACE(c.label);
+        Installation installation;
+        installation.pointToData();
+        installation.configure(closeAfterThreeUpdates);
+        for (const char* file : c.removedFiles) {
+            fs::remove(installation.data() / file);
+        }
+        EXPECT_EQ(installation.run(), 1) << installation.consoleText();
+        const std::vector<std::string> log = installation.logLines();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), c.lastLine);
+        EXPECT_EQ(std::count(log.begin(), log.end(), std::string(c.lastLine)), 1);
+        EXPECT_EQ(std::count(log.begin(), log.end(), std::string("[Success] world initialized")), 0);
+    }
+}
+
+TEST(ApplicationProcess, WithoutConfigurationTheDefaultsApply) {
+    Installation installation;
+    installation.pointToData();
+    fs::remove(installation.data() / "config.def");
+    fs::remove(installation.data() / "models.txt");
+    // No configuration: a warning, and the window must be closed from outside; the model
+    // list is needed, so the start fails at the models.
+    EXPECT_EQ(installation.run(), 1);
+    const std::vector<std::string> lifecycle = lifecycleLines(installation.logLines());
+    ASSERT_GE(lifecycle.size(), 5u);
+    EXPECT_EQ(lifecycle[4], "[Warning] configuration not found, default values applied");
+}
+
+TEST(ApplicationProcess, WithoutModelListReadingNoModelFileIsNeeded) {
+    Installation installation;
+    installation.pointToData();
+    installation.configure("<Test>\n  <CloseAfterUpdates>1</CloseAfterUpdates>\n  <NoModelList>1</NoModelList>\n</Test>\n");
+    fs::remove(installation.data() / "models.txt");
+    EXPECT_EQ(installation.run(), 0) << installation.consoleText();
+}
+
+struct ViewSizeCase {
+    const char* label;
+    const char* view;
+    std::vector<std::string> messages;
+    // Empty: the monitor's size.
+    const char* windowSize;
+};
+
+TEST(ApplicationProcess, TheViewElementSetsTheWindowSize) {
+    const ViewSizeCase cases[] = {
+        {"width and height", "<View><Width>640</Width>\n<Height>480</Height></View>\n",
+         {"[Information] Width for view changed:640", "[Information] Height for view changed:480"}, "640 x 480"},
+        {"width not a number", "<View><Width>wide</Width><Height>400</Height></View>\n",
+         {"[Information] Height for view changed:400"}, ""},
+    };
+    for (const ViewSizeCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        Installation installation;
+        installation.pointToData();
+        installation.configure(std::string(closeAfterThreeUpdates) + c.view);
+        ASSERT_EQ(installation.run(), 0) << installation.consoleText();
+        const std::vector<std::string> log = installation.logLines();
+        std::vector<std::string> messages;
+        std::string screen;
+        std::string window;
+        for (const std::string& line : log) {
+            if (line.rfind("[Information] Width", 0) == 0 || line.rfind("[Information] Height", 0) == 0) {
+                messages.push_back(line);
+            }
+            std::smatch match;
+            if (std::regex_match(line, match, std::regex(R"(\[information\] screen size, width: (\d+) / height: \d+)"))) {
+                screen = match[1];
+            }
+            if (std::regex_match(line, match, std::regex(R"(\[Information\] test window size: (.*))"))) {
+                window = match[1];
+            }
+        }
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(window, *c.windowSize != '\0' ? std::string(c.windowSize) : screen + " x 400");
+    }
+}
+
+TEST(ApplicationProcess, PathDefinitionNamesTheDataDirectory) {
+    struct PathCase {
+        const char* label;
+        const char* file;     // where path.def lies: "bin" or "root"
+        std::string content;  // "%" stands for the installation's root directory
+        std::string expected; // the same
+    };
+    const PathCase cases[] = {
+        {"relative next to the executable", "bin", "<Relative>../data/</Relative>\n", "%/bin/../data/"},
+        {"relative one level up", "root", "<Relative>data/</Relative>\n", "%/bin/../data/"},
+        {"absolute", "bin", "<Absolute>%/data/</Absolute>\n", "%/data/"},
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        Installation installation;
+        installation.configure(closeAfterThreeUpdates);
+        auto resolve = [&](std::string text) {
+            for (std::size_t at; (at = text.find('%')) != std::string::npos;) {
+                text.replace(at, 1, installation.root.string());
+            }
+            return text;
+        };
+        writeFile((std::string(c.file) == "bin" ? installation.bin() : installation.root) / "path.def", resolve(c.content));
+        ASSERT_EQ(installation.run(), 0) << installation.consoleText();
+        const std::string console = installation.consoleText();
+        EXPECT_NE(console.find("[information] Path directory: " + resolve(c.expected) + "\n"), std::string::npos) << console;
+        EXPECT_EQ(logFilesIn(installation.data()).size(), 1u);
+    }
+}
+
+TEST(ApplicationProcess, WithoutPathDefinitionTheExecutableDirectoryHoldsTheData) {
+    Installation installation;
+    for (const auto& entry : fs::directory_iterator(installation.data())) {
+        fs::copy(entry.path(), installation.bin() / entry.path().filename(), fs::copy_options::recursive);
+    }
+    writeFile(installation.bin() / "config.def", closeAfterThreeUpdates);
+    ASSERT_EQ(installation.run(), 0) << installation.consoleText();
+    EXPECT_NE(installation.consoleText().find("[information] Path directory: " + installation.binName() + "\n"),
+              std::string::npos);
+    EXPECT_EQ(logFilesIn(installation.bin()).size(), 1u);
+}
+
+TEST(ApplicationProcess, AContentWithALineBreakFindsNothing) {
+    Installation installation;
+    installation.configure(closeAfterThreeUpdates);
+    writeFile(installation.bin() / "path.def", "<Relative>\n../data/</Relative>\n");
+    EXPECT_EQ(installation.run(), 1);
+    const std::string console = installation.consoleText();
+    EXPECT_NE(console.find("[information] Path directory: " + installation.binName() + "\n../data/\n"), std::string::npos)
+        << console;
+    // Neither the configuration nor the shaders are found there; the log stays on the console.
+    EXPECT_NE(console.find("[Warning] configuration not found, default values applied\n"), std::string::npos);
+    EXPECT_NE(console.find("[ERROR] unable to establish shader program\n"), std::string::npos);
+    EXPECT_TRUE(logFilesIn(installation.data()).empty());
+}
+
+TEST(ApplicationProcess, StartsWithinOneSecondKeepTheirOwnLogs) {
+    Installation installation;
+    installation.pointToData();
+    installation.configure(closeAfterThreeUpdates);
+    // Logs another start made in the next seconds: they must stay as they are.
+    std::set<fs::path> foreign;
+    const std::time_t now = std::time(nullptr);
+    for (int second = 0; second < 10; ++second) {
+        const std::time_t at = now + second;
+        std::tm local{};
+        localtime_r(&at, &local);
+        const fs::path name = installation.data() / (korvum::Application3D::makeLogBaseName("TestApp", local) + ".log");
+        writeFile(name, "another start\n");
+        foreign.insert(name);
+    }
+
+    Process server(installation.executable(), installation.root / "server.txt");
+    Process client(installation.executable(), installation.root / "client.txt");
+    EXPECT_EQ(server.wait(), 0) << readFile(installation.root / "server.txt");
+    EXPECT_EQ(client.wait(), 0) << readFile(installation.root / "client.txt");
+
+    std::vector<fs::path> made;
+    for (const fs::path& log : logFilesIn(installation.data())) {
+        if (foreign.count(log) != 0) {
+            EXPECT_EQ(readFile(log), "another start\n") << log;
+        } else {
+            made.push_back(log);
+        }
+    }
+    ASSERT_EQ(made.size(), 2u);
+    for (const fs::path& log : made) {
+        EXPECT_TRUE(std::regex_match(log.filename().string(),
+                                     std::regex(R"(TestApp_\d{4}_\d{2}_\d{2}_\d{2}-\d{2}-\d{2}_[12]\.log)")))
+            << log;
+        std::vector<std::string> expected = startUpLines;
+        expected.insert(expected.end(), teardownLines.begin(), teardownLines.end());
+        expectLinesMatch(lifecycleLines(linesOf(readFile(log))), expected);
+    }
+}
+
+} // namespace
