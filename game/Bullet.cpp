@@ -1,0 +1,26 @@
+#include "game/Bullet.h"
+
+#include <iostream>
+
+namespace korvum {
+
+void Bullet::dump() const { std::cout << "speed " << speed << std::endl; }
+
+bool Bullet::update(float dt) { return PhysicalObject::update(dt); }
+
+bool Bullet::fire(const Vector4D& origin, const Vector4D& velocity, const Vector4D& up) {
+    Matrix4D& m = *matrixObject;
+    m.setI4();
+    Vector4D direction = velocity;
+    direction.normalize3D();
+    Vector4D side = up.pvect3D(direction);
+    m.setColumn(0, side);
+    m.setColumn(1, direction);
+    alive();
+    speed = velocity;
+    setPosition(origin);
+    incarnation->show();
+    return true;
+}
+
+} // namespace korvum
