@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "application/WindowGL.h"
 #include "application/World.h"
 #include "rendering/ShaderProgramBase.h"
 #include "rendering/ShaderProgramManager.h"
@@ -110,6 +111,21 @@ TEST_F(WorldDraw, UpdateTellsEveryObjectTheView) {
     world.update();
     EXPECT_EQ(object->viewChanges, 1);
     EXPECT_FLOAT_EQ(object->lastView.m[14], 3.0f);
+}
+
+TEST_F(WorldDraw, TheLightHolderDrawsOpaqueFirstAndKeepsItsObjects) {
+    std::vector<std::string> record;
+    RecordingObject glass(record, "a glass", IObject3D::BLENDED);
+    RecordingObject rock(record, "b rock", IObject3D::PLAIN);
+    {
+        korvum::WindowGL holder;
+        EXPECT_STREQ(holder.getInstanceClassName(), "Object");
+        holder.elements = {{"a glass", &glass}, {"b rock", &rock}};
+        EXPECT_TRUE(holder.shouldDraw(&glass));
+        holder.draw();
+    }
+    EXPECT_EQ(record, (std::vector<std::string>{"b rock opaque", "a glass blended"}));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
 }
 
 // View-wide values as the shader programs hold them.
