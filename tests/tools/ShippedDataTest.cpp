@@ -102,6 +102,13 @@ std::size_t pointCount(IObject3D* object) {
 }
 
 TEST_F(ShippedDataTest, ModelsLoadAsteroidsWithThreeLevelsOfDetail) {
+    {
+        // The programs exist before the models, as in the game's start-up.
+        CoutCapture quiet;
+        for (const char* name : {"Wood", "Soil", "Hull", "MapTextured"}) {
+            ASSERT_NE(ShaderProgramManager::getInstance()->getProgram(name), nullptr) << name;
+        }
+    }
     ModelManager* models = ModelManager::getInstance();
     models->path = dataPath;
     CoutCapture capture;
