@@ -1,0 +1,905 @@
+#include "game/ApplicationVortall.h"
+
+#include <GLFW/glfw3.h>
+
+#include <cmath>
+#include <iostream>
+
+#include "application/World.h"
+#include "definition/Module.h"
+#include "definition/Token.h"
+#include "foundation/Random.h"
+#include "geometry/Cylinder.h"
+#include "geometry/Shape.h"
+#include "geometry/ShapeIndexed.h"
+#include "geometry/Sphere.h"
+#include "geometry/Triangle.h"
+#include "network/Buffer.h"
+#include "network/Client.h"
+#include "network/NetworkManager.h"
+#include "network/Server.h"
+#include "rendering/ShaderProgramBase.h"
+#include "rendering/ShaderProgramManager.h"
+#include "rendering/TextFont.h"
+#include "rendering/TextProvider.h"
+#include "rendering/TextureManager.h"
+#include "scene/IClone3D.h"
+#include "scene/ModelManager.h"
+#include "scene/Shape3D.h"
+#include "scene/ShapeIndexed3D.h"
+
+namespace korvum {
+
+namespace {
+
+constexpr float hitStrength = 300.0f;
+constexpr float joystickBlowStrength = 10000.0f;
+constexpr float blowLifetime = 0.1f;
+constexpr float blastRadius = 20.0f;
+constexpr float enemyRange = 250.0f;
+constexpr float spawnDistance = 245.0f;
+constexpr float bulletLifetime = 5.0f;
+constexpr float bulletSpeed = 200.0f;
+
+ShaderProgramBase* findProgram(const char* name) {
+    return static_cast<ShaderProgramBase*>(ShaderProgramManager::getInstance()->getProgram(name));
+}
+
+// A clone of a loaded model; null with an error line when the model manager does not hold it.
+IClone3D* cloneModel(const char* name) {
+    IClone3D* clone = ModelManager::getInstance()->createClone(name);
+    if (clone == nullptr) {
+        std::cout << "[ERROR] model " << name << " is not loaded: check models.txt" << std::endl;
+    }
+    return clone;
+}
+
+Vector4D drawVector(float (*draw)()) {
+    const float first = draw();
+    const float second = draw();
+    const float third = draw();
+    return Vector4D(third, second, first, 0.0f);
+}
+
+float drawMinusOneOne() { return Random::aleaFloatMinusOneOne(); }
+float drawMinusThreeThree() { return Random::aleaFloatMinusRangeRange(3.0f); }
+
+} // namespace
+
+ApplicationVortall::ApplicationVortall() {
+    std::cout << "Buffer size: " << bufferSize << std::endl;
+    backgroundColor = Vector4D(0.01f, 0.01f, 0.05f, 1.0f);
+    std::cout << "COUNT_Enemies: " << COUNT_Enemies << std::endl;
+    std::cout << "COUNT_Bullets: " << COUNT_Bullets << std::endl;
+    std::cout << "COUNT_Explosions: " << COUNT_Explosions << std::endl;
+}
+
+ApplicationVortall::~ApplicationVortall() { stopNetwork(); }
+
+void ApplicationVortall::stopNetwork() {
+    // The reading threads touch the agents only: stop and join them before anything goes.
+    if (server) {
+        server->endReadPoolClients();
+        server->endConnection();
+        server.reset();
+    }
+    if (client) {
+        client->endReadPoolLastServer();
+        client->endConnection();
+        client.reset();
+    }
+    NetworkManager::getInstance()->endService();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Set-up
+
+bool ApplicationVortall::initWorld() {
+    initLocalShaders();
+    initPhysic();
+    if (getNetworkConfiguration() && NetworkManager::getInstance()->init()) {
+        // A server that fails goes on standalone; a client that fails shows a still world.
+        if (isServer) {
+            initServer();
+        } else {
+            initClient();
+        }
+    }
+    std::cout << "[Information] Joystick information: " << glfwJoystickPresent(GLFW_JOYSTICK_1) << std::endl;
+    setCulling(true);
+    if (!initWorldEnemies() || !initWorldBullets() || !initWorldExplosions() || !initWorldAvatars()) {
+        return false;
+    }
+    updateFrequency = 50.0f;
+    if (isBannerRequested()) {
+        // Optional: a missing font only costs the banner.
+        initTextBanner();
+    }
+    return true;
+}
+
+void ApplicationVortall::initPhysic() {
+    for (int i = 0; i < COUNT_Bullets; ++i) {
+        physicalObjects[i] = &bullets[i];
+    }
+    for (int i = 0; i < COUNT_Enemies; ++i) {
+        physicalObjects[COUNT_Bullets + i] = &enemies[i];
+    }
+    physicalObjects[AVATAR_INDEX] = &avatar;
+    physicalObjects[AVATAR_INDEX + 1] = nullptr;
+}
+
+bool ApplicationVortall::initLocalShaders() {
+    world->initializeShaderProgram(findProgram("MapTextured"));
+    return true;
+}
+
+bool ApplicationVortall::initWorldEnemies() {
+    for (Enemy& enemy : enemies) {
+        int kind = static_cast<int>(Random::aleaFloatZeroRange(2.0f));
+        if (kind == 2) {
+            kind = 1;
+        }
+        IClone3D* clone = cloneModel(kind == 0 ? "asteroid" : "asteroid2");
+        if (clone == nullptr) {
+            return false;
+        }
+        world->addElement(clone);
+        clone->getMatrixObjectChange()->setI4();
+        enemy.setIncarnation(clone);
+    }
+    return true;
+}
+
+bool ApplicationVortall::initWorldBullets() {
+    ShaderProgramBase* laser = findProgram("Laser");
+    Matrix4D alongY = Matrix4D::getI4();
+    alongY.rotX(static_cast<float>(M_PI / 2.0));
+    for (Bullet& bullet : bullets) {
+        auto* shape = new ShapeIndexed();
+        Cylinder(Vector4D(0.0f, 0.0f, 0.0f, 1.0f), 2.0f, 0.15f).includeShape(shape, nullptr);
+        shape->transform(alongY);
+        auto* laserObject = new ShapeIndexed3D();
+        laserObject->elementType = IObject3D::BLENDED;
+        laserObject->setShape(shape);
+        laserObject->setShaderProgram(laser);
+        Matrix4D* matrix = laserObject->getMatrixObjectChange();
+        matrix->setI4();
+        matrix->setPosition(0.0f, 0.0f, 0.0f);
+        laserObject->changeMatrixObject();
+        laserObject->make();
+        bullet.setIncarnation(laserObject);
+        bullet.radius = 1.0f;
+        laserObject->hide();
+        world->addElement(laserObject);
+    }
+    return true;
+}
+
+bool ApplicationVortall::initWorldExplosions() {
+    ShaderProgramBase* glow = findProgram("Explosion");
+    for (Explosion& explosion : explosions) {
+        auto* shape = new ShapeIndexed();
+        Sphere sphere(Vector4D(0.0f, 0.0f, 0.0f, 1.0f), 0.01f);
+        sphere.setDivision(20);
+        sphere.includeShape(shape, nullptr);
+        auto* sphereObject = new ShapeIndexed3D();
+        sphereObject->setShape(shape);
+        sphereObject->setShaderProgram(glow);
+        sphereObject->elementType = IObject3D::BLENDED;
+        sphereObject->hide();
+        Matrix4D* matrix = explosion.getMatrixObjectChange();
+        matrix->setI4();
+        matrix->setPosition(0.0f, 0.0f, 0.0f);
+        explosion.setIncarnation(sphereObject);
+        explosion.changeMatrixObject();
+        sphereObject->make();
+        explosion.radius = 0.1f;
+        world->addElement(sphereObject);
+    }
+    return true;
+}
+
+bool ApplicationVortall::initWorldAvatars() {
+    IClone3D* ship = cloneModel("spaceship");
+    if (ship == nullptr) {
+        return false;
+    }
+    world->addElement(ship);
+    avatar.setIncarnation(ship);
+    Matrix4D* matrix = avatar.getMatrixObjectChange();
+    matrix->setI4();
+    matrix->setPosition(15.0f, 10.0f, -20.0f);
+    avatar.radius = 2.0f;
+    avatar.maxAge = 1.0e21f;
+    avatar.mass = 50.0f;
+    avatar.inertia = 15.0f;
+    avatar.changeMatrixObject();
+    avatar.alive();
+    return true;
+}
+
+bool ApplicationVortall::initWorldFusion() {
+    ShaderProgramBase* program = findProgram("Fusion");
+    world->initializeShaderProgram(program);
+    Cylinder funnel(Vector4D(0.0f, 0.0f, 0.0f, 1.0f), Vector4D(0.0f, 0.0f, 10.0f, 1.0f), 1.0f, 3.0f, false);
+    funnel.setDivision(20);
+    auto* shape = new Shape();
+    funnel.includeShape(shape, nullptr);
+    auto* object = new Shape3D(shape);
+    object->twoSided = true;
+    object->setShaderProgram(program);
+    object->make();
+    object->elementType = IObject3D::BLENDED;
+    world->addElement(object);
+    object->getMatrixObjectChange()->setI4();
+    object->changeMatrixObject();
+    fusion.setIncarnation(object);
+    fusion.alive();
+    return true;
+}
+
+bool ApplicationVortall::initTextBanner() {
+    ShaderProgramBase* program = findProgram("Text");
+    world->initializeShaderProgram(program);
+    TextureManager::getInstance()->setPath(path);
+    std::cout << "[Information] path: " << path << std::endl;
+
+    auto font = std::make_unique<TextFont>();
+    font->setShaderProgram(program);
+    font->setName("Arial");
+    if (!font->importOFT(path)) {
+        std::cout << "[ERROR] Texture Arial ill formed !" << std::endl;
+        return false;
+    }
+    TextProvider provider;
+    provider.lineLength = 10;
+    provider.lineWidth = provider.baseSize * 10.0f;
+    provider.font = font.get();
+    std::cout << "creation message banner" << std::endl;
+
+    const char* text = "Application is not connected to a network !";
+    if (isConnected) {
+        text = isServer ? "Application behaves as server !" : "Application behaves as client !";
+    }
+    std::unique_ptr<Shape3D> banner = provider.createQuadMessage(text);
+    if (!banner) {
+        return false;
+    }
+    Matrix4D* matrix = banner->getMatrixObjectChange();
+    matrix->setI4();
+    matrix->setPosition(0.0f, 2.0f, -2.0f);
+    banner->changeMatrixObject();
+    banner->elementType = IObject3D::BLENDED;
+    world->addElement(banner.release());
+    return true;
+}
+
+bool ApplicationVortall::isBannerRequested() {
+    if (!configuration) {
+        return false;
+    }
+    configuration->startAttributes();
+    Token* banner = configuration->getNextAttribute("Banner");
+    if (banner == nullptr) {
+        return false;
+    }
+    banner->startAttributes();
+    return banner->getNextAttribute("Visible") != nullptr;
+}
+
+bool ApplicationVortall::getNetworkConfiguration() {
+    if (!configuration) {
+        return false;
+    }
+    configuration->dump();
+    configuration->startAttributes();
+    if (Token* serverElement = configuration->getNextAttribute("server")) {
+        isServer = false;
+        isClient = true;
+        serverElement->startAttributes();
+        if (!serverElement->getNextAttributeValueString("address", serverAddress)) {
+            return false;
+        }
+        serverElement->startAttributes();
+        int32_t value = 0;
+        bool found = serverElement->getNextAttributeValueInt("port", value);
+        port = value;
+        return found;
+    }
+    configuration->startAttributes();
+    if (Token* serverRole = configuration->getNextAttribute("isServer")) {
+        std::cout << "[Information] application is server" << std::endl;
+        serverRole->startAttributes();
+        int32_t value = 0;
+        if (!serverRole->getNextAttributeValueInt("port", value)) {
+            std::cout << "[ERROR] Port not defined!" << std::endl;
+            return false;
+        }
+        port = value;
+        isServer = true;
+        isClient = false;
+        std::cout << "Port: " << port << std::endl;
+        return true;
+    }
+    return false;
+}
+
+bool ApplicationVortall::initNetwork() {
+    if (!getNetworkConfiguration() || !NetworkManager::getInstance()->init()) {
+        return false;
+    }
+    return isServer ? initServer() : initClient();
+}
+
+bool ApplicationVortall::initServer() {
+    if (server) {
+        std::cout << "[ERROR] server is already instantiated !" << std::endl;
+        return false;
+    }
+    server = std::make_unique<Server>(1);
+    server->setBufferSize(bufferSize);
+    server->setPort(port);
+    isConnected = server->initConnection();
+    if (!isConnected) {
+        std::cout << "[ERROR] server is not connecting !" << std::endl;
+        return false;
+    }
+    std::cout << "[Success] server is now connected before accepting potential clients!" << std::endl;
+    if (server->initReadPoolClients()) {
+        std::cout << "[Success] server is now reading in pool the messages !" << std::endl;
+        isServer = true;
+        return true;
+    }
+    isServer = false;
+    std::cout << "[ERROR] server cannot read pool of messages" << std::endl;
+    return false;
+}
+
+bool ApplicationVortall::initClient() {
+    if (client) {
+        std::cout << "[ERROR] server is already instantiated !" << std::endl;
+        return false;
+    }
+    client = std::make_unique<Client>();
+    client->setBufferSize(bufferSize);
+    return connectToServer();
+}
+
+bool ApplicationVortall::connectToServer() {
+    client->setServerAddress(serverAddress);
+    client->setPort(port);
+    if (!client->initConnection()) {
+        std::cout << "[ERROR] client couldn't connect !" << std::endl;
+        return false;
+    }
+    isConnected = true;
+    if (client->initReadPoolLastServer()) {
+        std::cout << "[Success] client is now reading in pool the messages !" << std::endl;
+        isClient = true;
+        return true;
+    }
+    isClient = false;
+    std::cout << "[ERROR] client cannot read pool of messages" << std::endl;
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Simulation step
+
+bool ApplicationVortall::updateWorld(float dt) {
+    Application3D::updateWorld();
+    manageJoystickAxis();
+    if (isClient) {
+        showRemoteUpdates();
+        return true;
+    }
+    updateForces(dt);
+    updateEnemiesRange(dt);
+    Vector4D point;
+    Vector4D direction;
+    for (Enemy& enemy : enemies) {
+        if (!enemy.isAlive) {
+            continue;
+        }
+        enemy.update(dt);
+        if (isColliding(&enemy, point, direction, dt)) {
+            addBlowForce(&enemy, point, hitStrength, direction);
+        }
+    }
+    if (isColliding(&avatar, point, direction, dt)) {
+        addBlowForce(&avatar, point, hitStrength, direction);
+    }
+    for (Bullet& bullet : bullets) {
+        if (bullet.isAlive) {
+            bullet.update(dt);
+        }
+    }
+    for (Explosion& explosion : explosions) {
+        if (explosion.isAlive) {
+            explosion.update(dt);
+        }
+    }
+    manageJoystickButton();
+    avatar.update(dt);
+    if (isServer) {
+        updateRemote();
+    }
+    return true;
+}
+
+bool ApplicationVortall::updateForces(float dt) {
+    for (ForceBlow& blow : blowPool.items) {
+        if (!blow.available && blow.isAlive) {
+            blow.update(dt);
+        }
+    }
+    return true;
+}
+
+bool ApplicationVortall::updateEnemiesRange(float) {
+    const Vector4D camera = world->camera;
+    const Vector4D avatarPosition = avatar.getPosition();
+    for (Enemy& enemy : enemies) {
+        if (enemy.isAlive) {
+            const float toCamera = (enemy.getPosition() - camera).norm3D();
+            const float toAvatar = (enemy.getPosition() - avatarPosition).norm3D();
+            if (toCamera < enemyRange || toAvatar < enemyRange) {
+                continue;
+            }
+            enemy.die();
+            if (enemy.isAlive) {
+                continue;
+            }
+        }
+        respawnEnemy(enemy, camera, avatarPosition);
+    }
+    return true;
+}
+
+void ApplicationVortall::respawnEnemy(Enemy& enemy, const Vector4D& camera, const Vector4D& avatarPosition) {
+    enemy.cleanup();
+    const double u = Random::aleaFloatZeroOne();
+    const float size = static_cast<float>(std::pow(u, 8.0) * 10.0 + 1.0);
+    enemy.mass = size;
+    enemy.maxAge = size;
+    enemy.radius = size * 6.0f;
+    enemy.inertia = size * 10.0f;
+    enemy.cineticMoment = drawVector(drawMinusThreeThree);
+
+    Matrix4D* matrix = enemy.getMatrixObjectChange();
+    matrix->setI4();
+    matrix->rotX(Random::aleaFloatZeroRange(6.28f));
+    matrix->rotZ(Random::aleaFloatZeroRange(3.14f));
+    matrix->enlarge(size);
+
+    Vector4D place = drawVector(drawMinusOneOne);
+    place.normalize3D();
+    place = place * spawnDistance;
+    place += Random::aleaFloatZeroOne() > 0.5f ? camera : avatarPosition;
+    place.w = 1.0f;
+    enemy.setPosition(place);
+
+    Vector4D drift = drawVector(drawMinusOneOne);
+    drift.normalize3D();
+    enemy.speed = drift * 20.0f;
+    enemy.alive();
+}
+
+bool ApplicationVortall::isColliding(PhysicalObject* object, Vector4D& point, Vector4D& direction, float dt) {
+    for (Bullet& bullet : bullets) {
+        if (!bullet.isAlive) {
+            continue;
+        }
+        Vector4D offset = object->getPosition() - bullet.getPosition();
+        Vector4D travel = bullet.speed;
+        const float sweep = travel.norm3D() * dt;
+        travel.normalize3D();
+        const float along = offset.scal3D(travel);
+        const float reach = bullet.radius + object->radius;
+        if (along < -sweep - reach || along > sweep + reach) {
+            continue;
+        }
+        travel = travel * along;
+        offset = offset - travel;
+        if (offset.norm3D() < reach) {
+            direction = travel;
+            point = bullet.getPosition();
+            bullet.die();
+            return true;
+        }
+    }
+    return false;
+}
+
+void ApplicationVortall::giveBlow(PhysicalObject& target, const Vector4D& direction, float strength,
+                                  const Vector4D* point) {
+    ForceBlow* blow = blowPool.acquire();
+    if (blow == nullptr) {
+        return; // every blow is in use: this one is skipped
+    }
+    blow->maxAge = blowLifetime;
+    blow->alive();
+    blow->setBaseForce(direction, strength);
+    const bool added = point != nullptr ? target.addForce(blow, *point) : target.addForce(blow);
+    if (!added) {
+        blow->available = true;
+    }
+}
+
+void ApplicationVortall::addBlowForce(PhysicalObject* target, Vector4D& point, float strength,
+                                      Vector4D& direction) {
+    addExplosion(point);
+    giveBlow(*target, direction, strength, &point);
+    for (PhysicalObject* neighbour : physicalObjects) {
+        if (neighbour == nullptr || neighbour == target || !neighbour->isAlive) {
+            continue;
+        }
+        const Vector4D away = neighbour->getPosition() - point;
+        if (away.norm3D() < blastRadius) {
+            giveBlow(*neighbour, away, strength, nullptr);
+        }
+    }
+}
+
+void ApplicationVortall::addExplosion(const Vector4D& position) {
+    Explosion* explosion = getFreeExplosion();
+    if (explosion == nullptr) {
+        return;
+    }
+    Matrix4D* matrix = explosion->getMatrixObjectChange();
+    matrix->setI4();
+    matrix->setPosition(position);
+    explosion->changeMatrixObject();
+    explosion->alive();
+    explosion->maxAge = Random::aleaFloatZeroRange(2.0f) + 0.5f;
+}
+
+bool ApplicationVortall::spawnBullet(const Vector4D& origin, const Vector4D& velocity, const Vector4D& up) {
+    if (Bullet* bullet = getFreeBullet()) {
+        bullet->fire(origin, velocity, up);
+        bullet->maxAge = bulletLifetime;
+    }
+    return true;
+}
+
+Bullet* ApplicationVortall::getFreeBullet() {
+    for (Bullet& bullet : bullets) {
+        if (!bullet.isAlive) {
+            return &bullet;
+        }
+    }
+    return nullptr;
+}
+
+Explosion* ApplicationVortall::getFreeExplosion() {
+    for (Explosion& explosion : explosions) {
+        if (!explosion.isAlive) {
+            return &explosion;
+        }
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controls
+
+void ApplicationVortall::manageKey(GLFWwindow* w, int key, int scancode, int action, int mods) {
+    Application3D::manageKey(w, key, scancode, action, mods);
+    if (isClient && isConnected) {
+        requestMoveClient();
+    }
+}
+
+void ApplicationVortall::manageButton(GLFWwindow*, int button, int action, int) {
+    if (button != GLFW_MOUSE_BUTTON_LEFT || action != GLFW_RELEASE || !world) {
+        return;
+    }
+    Vector4D origin;
+    Vector4D direction;
+    Vector4D up;
+    world->computePick(static_cast<int>(cursorX), static_cast<int>(cursorY), origin, direction, up);
+    origin = origin + direction * 10.0f;
+    Vector4D velocity = direction * bulletSpeed;
+    velocity.w = 0.0f;
+    if (isClient) {
+        if (client) {
+            requestSpawnBullet(origin, velocity, up);
+        }
+        return;
+    }
+    spawnBullet(origin, velocity, up);
+}
+
+bool ApplicationVortall::manageJoystickAxis() {
+    int count = 0;
+    const float* axes = joystick->getAxes(count);
+    if (axes == nullptr || count == 0) {
+        return false;
+    }
+    auto axis = [&](int i) { return i < count ? axes[i] : 0.0f; };
+    if (axis(3) != 0.0f) {
+        world->rotZ(static_cast<float>(static_cast<double>(axis(3)) * 0.1));
+    }
+    if (axis(1) != 0.0f) {
+        world->rotX(static_cast<float>(-static_cast<double>(axis(1)) * 0.1));
+    }
+    if (axis(2) != 0.0f) {
+        world->moveIn(-axis(2));
+        checkChangePointOfView();
+    }
+    if (axis(0) != 0.0f) {
+        world->rotY(static_cast<float>(static_cast<double>(axis(0)) * 0.1));
+    }
+    return true;
+}
+
+bool ApplicationVortall::manageJoystickButton() {
+    int count = 0;
+    const unsigned char* buttons = joystick->getButtons(count);
+    if (buttons == nullptr || count == 0) {
+        return false;
+    }
+    if (buttons[0] != GLFW_PRESS) {
+        return true;
+    }
+    const int x = static_cast<int>(width * 0.5);
+    const int y = static_cast<int>(height * 0.5);
+    world->moveSelectionBeam(x, y);
+    Triangle hit;
+    IObject3D* picked = world->pickObject(x, y, hit);
+    if (picked == nullptr || std::string(picked->getInstanceClassName()) != ShapeIndexed3D::className) {
+        return true;
+    }
+    const Vector4D centre = hit.getIsoBaryCenter();
+    for (Enemy& enemy : enemies) {
+        if (enemy.incarnation == picked) {
+            enemy.blow(centre, joystickBlowStrength);
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Network protocol, server side
+
+void ApplicationVortall::updateRemote() {
+    if (!isConnected) {
+        return;
+    }
+    Buffer state(bufferSize);
+    updateRemoteSpheres(state);
+    updateRemoteExplosions(state);
+    updateRemoteBullets(state);
+    updateRemotePosition(state);
+    updateRemoteViewer(state);
+    server->broadcastMessageNACK(state);
+    serveRemoteRequests();
+}
+
+bool ApplicationVortall::updateRemoteSpheres(Buffer& b) {
+    for (Enemy& enemy : enemies) {
+        if (enemy.isAlive) {
+            b.add(*enemy.getMatrixObject());
+        }
+        b.add(enemy.isAlive);
+    }
+    return true;
+}
+
+bool ApplicationVortall::updateRemoteExplosions(Buffer& b) {
+    for (Explosion& explosion : explosions) {
+        if (explosion.isAlive) {
+            b.add(*explosion.getMatrixObject());
+            b.add(explosion.age);
+        }
+        b.add(explosion.isAlive);
+    }
+    return true;
+}
+
+bool ApplicationVortall::updateRemoteBullets(Buffer& b) {
+    for (Bullet& bullet : bullets) {
+        if (bullet.isAlive) {
+            b.add(*bullet.getMatrixObject());
+        }
+        b.add(bullet.isAlive);
+    }
+    return true;
+}
+
+bool ApplicationVortall::updateRemotePosition(Buffer& b) {
+    Matrix4D camera;
+    world->getView().invert(camera);
+    b.add(camera);
+    return true;
+}
+
+bool ApplicationVortall::updateRemoteViewer(Buffer& b) {
+    Matrix4D avatarView;
+    avatar.getMatrixObject()->invert(avatarView);
+    b.add(avatarView);
+    return true;
+}
+
+bool ApplicationVortall::serveRemoteRequests() {
+    while (server->hasRequest()) {
+        std::unique_ptr<Buffer> request(server->feedRequest());
+        if (!request) {
+            continue;
+        }
+        std::cout << "Manager request - Buffer size: " << request->getSize()
+                  << "Buffer length: " << request->getLength() << std::endl;
+        manageRequest(request.get());
+    }
+    return true;
+}
+
+void ApplicationVortall::manageRequest(Buffer* request) {
+    short code = 0;
+    if (!request->get(code)) {
+        return;
+    }
+    if (code == REQUEST_SpawnBullet) {
+        manageRequestSpawnBullet(request);
+    } else if (code == REQUEST_MoveClient) {
+        manageMoveClient(request);
+    }
+}
+
+bool ApplicationVortall::manageRequestSpawnBullet(Buffer* request) {
+    Vector4D origin;
+    Vector4D velocity;
+    Vector4D up;
+    // A truncated request fires nothing rather than a bullet of stale values.
+    if (!request->get(origin) || !request->get(velocity) || !request->get(up)) {
+        return true;
+    }
+    return spawnBullet(origin, velocity, up);
+}
+
+bool ApplicationVortall::manageMoveClient(Buffer* request) {
+    Matrix4D camera;
+    if (!request->get(camera)) {
+        return true;
+    }
+    return moveClient(camera);
+}
+
+bool ApplicationVortall::moveClient(const Matrix4D& camera) {
+    *avatar.getMatrixObjectChange() = camera;
+    avatar.changeMatrixObject();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Network protocol, client side
+
+void ApplicationVortall::requestSpawnBullet(const Vector4D& origin, const Vector4D& velocity, const Vector4D& up) {
+    Buffer request(bufferSize);
+    request.add(up);
+    request.add(velocity);
+    request.add(origin);
+    request.add(REQUEST_SpawnBullet);
+    client->writeServerACK(request);
+}
+
+void ApplicationVortall::requestMoveClient() {
+    Buffer request(bufferSize);
+    Matrix4D camera;
+    world->getView().invert(camera);
+    request.add(camera);
+    request.add(REQUEST_MoveClient);
+    client->writeServerACK(request);
+}
+
+void ApplicationVortall::showRemoteUpdates() {
+    if (!isConnected) {
+        return;
+    }
+    Buffer state(bufferSize);
+    unsigned long long number = 0;
+    if (!client->readLastServer(state, number)) {
+        std::cout << "[Information] No update from server !" << std::endl;
+        return;
+    }
+    std::cout << "[Information] Server message Id: " << number << std::endl;
+    std::cout << "Length of buffer after receiving: " << state.getLength() << std::endl;
+    if (!showRemoteImpacts(state) || !showRemoteServer(state)) {
+        return;
+    }
+    if (!showRemoteBullets(state) || !showRemoteExplosions(state)) {
+        return;
+    }
+    showRemoteSpheres(state);
+}
+
+bool ApplicationVortall::showRemoteImpacts(Buffer& b) {
+    Matrix4D view;
+    if (b.getLength() < 16 || !b.get(view)) {
+        std::cout << "[Warning] server message is too short!" << std::endl;
+        return false;
+    }
+    world->setView(view);
+    return true;
+}
+
+bool ApplicationVortall::showRemoteServer(Buffer& b) {
+    Matrix4D camera;
+    if (b.getLength() < 16 || !b.get(camera)) {
+        std::cout << "[Warning] server message is too short!" << std::endl;
+        return false;
+    }
+    *avatar.getMatrixObjectChange() = camera;
+    avatar.changeMatrixObject();
+    return true;
+}
+
+// The readers below stop at the first value missing from a damaged message: an entity is
+// changed only once everything it needs has been read.
+bool ApplicationVortall::showRemoteBullets(Buffer& b) {
+    for (int i = COUNT_Bullets - 1; i >= 0; --i) {
+        bool alive = false;
+        if (!b.get(alive)) {
+            return false;
+        }
+        if (!alive) {
+            bullets[i].die();
+            continue;
+        }
+        Matrix4D matrix;
+        if (!b.get(matrix)) {
+            return false;
+        }
+        bullets[i].alive();
+        *bullets[i].getMatrixObjectChange() = matrix;
+        bullets[i].changeMatrixObject();
+    }
+    return true;
+}
+
+bool ApplicationVortall::showRemoteExplosions(Buffer& b) {
+    for (int i = COUNT_Explosions - 1; i >= 0; --i) {
+        bool alive = false;
+        if (!b.get(alive)) {
+            return false;
+        }
+        if (!alive) {
+            explosions[i].die();
+            continue;
+        }
+        float age = 0.0f;
+        Matrix4D matrix;
+        if (!b.get(age) || !b.get(matrix)) {
+            return false;
+        }
+        explosions[i].alive();
+        explosions[i].setAge(age);
+        *explosions[i].getMatrixObjectChange() = matrix;
+        explosions[i].changeMatrixObject();
+    }
+    return true;
+}
+
+bool ApplicationVortall::showRemoteSpheres(Buffer& b) {
+    for (int i = COUNT_Enemies - 1; i >= 0; --i) {
+        bool alive = false;
+        if (!b.get(alive)) {
+            return false;
+        }
+        if (!alive) {
+            enemies[i].die();
+            continue;
+        }
+        Matrix4D matrix;
+        if (!b.get(matrix)) {
+            return false;
+        }
+        enemies[i].alive();
+        *enemies[i].getMatrixObjectChange() = matrix;
+        enemies[i].changeMatrixObject();
+    }
+    return true;
+}
+
+} // namespace korvum
