@@ -10,7 +10,6 @@
 
 #include <GLFW/glfw3.h>
 
-#include <cstdlib>
 #include <iostream>
 
 namespace {
@@ -79,10 +78,9 @@ bool GlContext::create()
         glfwTerminate();
         return false;
     }
-    // Window and context go before the sanitizers' exit checks run.
-    std::atexit([] {
-        glfwTerminate();
-    });
+    // Window and context stay until the process ends: terminating GLFW at exit unloads the
+    // OpenGL driver before the leak checker runs, which could then no longer tell the
+    // driver's own allocations from ours.
     return true;
 }
 
