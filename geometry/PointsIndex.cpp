@@ -9,7 +9,7 @@ std::size_t lowestBit(std::size_t i) { return i & (~i + 1); }
 ShapeNode* PointsIndex::add(std::unique_ptr<Vector4D> point) {
     auto node = std::make_unique<ShapeNode>(point.get());
     ShapeNode* added = node.get();
-    slotOfPoint.emplace(point.get(), slots.size());
+    slotOfPoint.assign(point.get(), slots.size());
     slots.push_back(Entry{std::move(point), std::move(node)});
     // Appending to a Fenwick tree: the new cell covers (n - lowbit(n), n].
     const std::size_t n = slots.size();
@@ -20,17 +20,25 @@ ShapeNode* PointsIndex::add(std::unique_ptr<Vector4D> point) {
 }
 
 ShapeNode* PointsIndex::find(const Vector4D* point) const {
-    const auto found = slotOfPoint.find(point);
-    return found == slotOfPoint.end() ? nullptr : slots[found->second].node.get();
+    const std::size_t* slot = slotOfPoint.find(point);
+    return slot == nullptr ? nullptr : slots[*slot].node.get();
 }
 
 PointsIndex::Entry PointsIndex::release(const Vector4D* point) {
-    const auto found = slotOfPoint.find(point);
-    if (found == slotOfPoint.end()) {
+    const std::size_t* slot = slotOfPoint.find(point);
+    return slot == nullptr ? Entry{} : releaseSlot(point, *slot);
+}
+
+PointsIndex::Entry PointsIndex::release(const ShapeNode* node) {
+    const std::size_t* slot = node == nullptr ? nullptr : slotOfPoint.find(node->getCenter());
+    if (slot == nullptr || slots[*slot].node.get() != node) {
         return {};
     }
-    const std::size_t slot = found->second;
-    slotOfPoint.erase(found);
+    return releaseSlot(node->getCenter(), *slot);
+}
+
+PointsIndex::Entry PointsIndex::releaseSlot(const Vector4D* point, std::size_t slot) {
+    slotOfPoint.erase(point);
     Entry released = std::move(slots[slot]);
     addCount(slot, -1);
     --liveCount;
@@ -70,7 +78,7 @@ void PointsIndex::compact() {
     live.reserve(liveCount);
     for (Entry& entry : slots) {
         if (entry.node) {
-            slotOfPoint[entry.point.get()] = live.size();
+            slotOfPoint.assign(entry.point.get(), live.size());
             live.push_back(std::move(entry));
         }
     }

@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "foundation/Vector4D.h"
+#include "geometry/FlatHashMap.h"
 #include "geometry/ShapeNode.h"
 
 namespace korvum {
@@ -32,6 +32,8 @@ public:
     ShapeNode* find(const Vector4D* point) const;
     // Takes the entry of a point out of the index and hands it over; empty when absent.
     Entry release(const Vector4D* point);
+    // The same for a node, which must be the one of its center; empty otherwise.
+    Entry release(const ShapeNode* node);
     void clear();
 
     std::size_t size() const { return liveCount; }
@@ -50,13 +52,14 @@ public:
     }
 
 private:
+    Entry releaseSlot(const Vector4D* point, std::size_t slot);
     void compact();
     void rebuildCounts();
     void addCount(std::size_t slot, int delta);
     std::size_t prefixCount(std::size_t slots) const;
 
     std::vector<Entry> slots; // in order; removed entries are empty until the next compaction
-    std::unordered_map<const Vector4D*, std::size_t> slotOfPoint;
+    FlatHashMap<const Vector4D*, std::size_t, PointerHash> slotOfPoint;
     std::vector<int32_t> counts; // Fenwick tree over slots, 1-based
     std::size_t liveCount = 0;
 };

@@ -61,19 +61,19 @@ bool Shape::hasTriangle(const Triangle& t) const {
 void Shape::addTriangle(Triangle* t) { appendTriangle(t); }
 
 void Shape::appendTriangle(Triangle* t) {
-    if (t == nullptr || positions.count(t) != 0) {
+    if (t == nullptr || positions.contains(t)) {
         return;
     }
-    positions.emplace(t, triangles.insert(triangles.end(), t));
+    positions.assign(t, triangles.insert(triangles.end(), t));
 }
 
 bool Shape::unlinkTriangle(Triangle* t) {
-    const auto found = positions.find(t);
-    if (found == positions.end()) {
+    const TriangleList::iterator* found = positions.find(t);
+    if (found == nullptr) {
         return false;
     }
-    triangles.erase(found->second);
-    positions.erase(found);
+    triangles.erase(*found);
+    positions.erase(t);
     return true;
 }
 

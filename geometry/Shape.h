@@ -3,11 +3,11 @@
 #include <iosfwd>
 #include <list>
 #include <memory>
-#include <unordered_map>
 
 #include "foundation/ISerializable.h"
 #include "foundation/Matrix4D.h"
 #include "foundation/Vector4D.h"
+#include "geometry/FlatHashMap.h"
 #include "geometry/Triangle.h"
 
 namespace korvum {
@@ -71,7 +71,7 @@ class Shape : public ISerializable {
     std::size_t getTriangleCount() const { return triangles.size(); }
     bool isEmpty() const { return triangles.empty(); }
     // Whether t itself (identity) is in the list.
-    bool containsTriangle(const Triangle* t) const { return positions.count(t) != 0; }
+    bool containsTriangle(const Triangle* t) const { return positions.contains(t); }
 
 protected:
     // Appends t as it is (no merging), taking ownership.
@@ -82,7 +82,7 @@ protected:
 private:
     TriangleList triangles;
     // Position of each triangle in the list, so that removal by identity does not scan the list.
-    std::unordered_map<const Triangle*, TriangleList::iterator> positions;
+    FlatHashMap<const Triangle*, TriangleList::iterator, PointerHash> positions;
 };
 
 } // namespace korvum

@@ -1,5 +1,6 @@
 #include "geometry/ShapeIndexed.h"
 
+#include <algorithm>
 #include <iostream>
 #include <vector>
 
@@ -99,7 +100,10 @@ bool ShapeIndexed::removeTriangle(Triangle* t) {
 }
 
 void ShapeIndexed::transform(const Matrix4D& m) {
-    pointsIndex.forEach([&m](ShapeNode* node) { *node->getCenter() *= m; });
+    pointsIndex.forEach([&m](ShapeNode* node) {
+        *node->getCenter() *= m;
+        node->forgetNearest();
+    });
     pointsTreeStale = true;
 }
 
@@ -259,17 +263,41 @@ bool ShapeIndexed::removePointRaw(Vector4D* p) {
     }
     pointsTreeStale = true;
     const bool removed = removeNode(node);
+    forgetNearestAround(nearest);
     return relinked && removed;
 }
 
+void ShapeIndexed::forgetNearestAround(const Vector4D* point) {
+    ShapeNode* around = pointsIndex.find(point);
+    if (around == nullptr) {
+        return; // removed with its last triangle: its neighbours' lists changed and know it
+    }
+    around->forgetNearest();
+    // Each neighbour usually shares two triangles with the point: look it up once.
+    std::vector<const Vector4D*> seen;
+    seen.reserve(2 * around->getTriangles().size());
+    for (const Triangle* t : around->getTriangles()) {
+        for (int i = 0; i < 3; ++i) {
+            const Vector4D* corner = t->getPoint(i);
+            if (corner == point || std::find(seen.begin(), seen.end(), corner) != seen.end()) {
+                continue;
+            }
+            seen.push_back(corner);
+            if (ShapeNode* neighbour = pointsIndex.find(corner)) {
+                neighbour->forgetNearest();
+            }
+        }
+    }
+}
+
 bool ShapeIndexed::removeNode(ShapeNode* n) {
-    if (n == nullptr || pointsIndex.find(n->getCenter()) != n) {
+    // Holding the entry keeps the point and the node alive until the triangles are sorted out.
+    PointsIndex::Entry entry = pointsIndex.release(n);
+    if (!entry.node) {
         std::cout << "[Error] node point being removed not consistent for ShapeIndexed !" << std::endl;
         return false;
     }
-    // Holding the entry keeps the point and the node alive until the triangles are sorted out.
-    PointsIndex::Entry entry = pointsIndex.release(n->getCenter());
-    removedPoints.insert(entry.point.get());
+    removedPoints.push_back(entry.point.get());
     indexesComputed = false;
     pointsTreeStale = true;
     while (Triangle* t = n->popLastTriangle()) {

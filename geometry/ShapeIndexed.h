@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <unordered_set>
+#include <algorithm>
+#include <vector>
 
 #include "geometry/Octree.h"
 #include "geometry/PointsIndex.h"
@@ -41,7 +42,9 @@ class ShapeIndexed : public Shape {
     // Numbers the points 0..P-1 in index order and computes their normals, unless up to date.
     void computeIndexes();
     void releasePointsIndex();
-    bool isRemoved(const Vector4D* p) const { return removedPoints.count(p) != 0; }
+    bool isRemoved(const Vector4D* p) const {
+        return std::find(removedPoints.begin(), removedPoints.end(), p) != removedPoints.end();
+    }
 
     // Detail reduction: keeps floor(factor * P) points. False when nothing was to be done or
     // the reduction had to stop early.
@@ -70,12 +73,15 @@ class ShapeIndexed : public Shape {
 private:
     // The value lookup tree, rebuilt from the live points after removals or moves.
     const Octree<ShapeNode*>& lookupTree() const;
+    // Every node sharing a triangle with the point drops its cached nearest corner.
+    void forgetNearestAround(const Vector4D* point);
 
     PointsIndex pointsIndex;
     mutable Octree<ShapeNode*> pointsTree;
     // Set when points were removed or moved: the tree still holds their old keys.
     mutable bool pointsTreeStale = false;
-    std::unordered_set<const Vector4D*> removedPoints;
+    // Identities of removed points, never dereferenced.
+    std::vector<const Vector4D*> removedPoints;
     bool indexesComputed = false;
     bool collapseToMiddle = true;
 };

@@ -17,11 +17,13 @@ bool ShapeNode::addTriangle(Triangle* t) {
         return false;
     }
     triangles.push_back(t);
+    forgetNearest();
     return true;
 }
 
 bool ShapeNode::removeTriangle(Triangle* t) {
     triangles.erase(std::remove(triangles.begin(), triangles.end(), t), triangles.end());
+    forgetNearest();
     return true;
 }
 
@@ -31,6 +33,7 @@ Triangle* ShapeNode::popLastTriangle() {
     }
     Triangle* last = triangles.back();
     triangles.pop_back();
+    forgetNearest();
     return last;
 }
 
@@ -63,7 +66,11 @@ void ShapeNode::computeNormal() {
 }
 
 Vector4D* ShapeNode::getMinDistancePointExcluded(Vector4D* p, float& distance) const {
-    Vector4D* nearest = nullptr;
+    if (p == center && nearestKnown) {
+        distance = nearestDistance;
+        return nearest;
+    }
+    Vector4D* found = nullptr;
     distance = -1.0f;
     for (Triangle* t : triangles) {
         Vector4D* corner = t->getNearestExcluded(p);
@@ -71,12 +78,17 @@ Vector4D* ShapeNode::getMinDistancePointExcluded(Vector4D* p, float& distance) c
             continue;
         }
         const float d = (*corner - *p).norm3D();
-        if (nearest == nullptr || d < distance) {
-            nearest = corner;
+        if (found == nullptr || d < distance) {
+            found = corner;
             distance = d;
         }
     }
-    return nearest;
+    if (p == center) {
+        nearestKnown = true;
+        nearest = found;
+        nearestDistance = distance;
+    }
+    return found;
 }
 
 bool ShapeNode::replaceCenter(Vector4D* newPoint, ShapeNode* target) {
@@ -85,6 +97,7 @@ bool ShapeNode::replaceCenter(Vector4D* newPoint, ShapeNode* target) {
         if (!t->replaceLinked(center, newPoint)) {
             replacedAll = false;
         }
+        forgetNearest();
         if (t->isTriangle()) {
             target->addTriangle(t);
         }

@@ -31,8 +31,11 @@ class ShapeNode : public Object {
     void computeNormal();
 
     // The nearest corner different from p over the listed triangles, with its distance
-    // (null and -1 when no triangle offers one).
+    // (null and -1 when no triangle offers one). The answer for the center is cached until the
+    // list changes or forgetNearest() is called.
     Vector4D* getMinDistancePointExcluded(Vector4D* p, float& distance) const;
+    // To be called when a corner of a listed triangle moved or was relinked.
+    void forgetNearest() { nearestKnown = false; }
     // Relinks every listed triangle from the center to newPoint and records in target those
     // that are still triangles; this node's list is left as it was.
     bool replaceCenter(Vector4D* newPoint, ShapeNode* target);
@@ -48,6 +51,11 @@ private:
     Vector4D normal;
     Vector4D* center = nullptr;
     int index = 0;
+    // Detail reduction asks for the center's nearest corner far more often than the
+    // neighbourhood changes.
+    mutable bool nearestKnown = false;
+    mutable Vector4D* nearest = nullptr;
+    mutable float nearestDistance = -1.0f;
 };
 
 } // namespace korvum

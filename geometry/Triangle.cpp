@@ -280,7 +280,7 @@ Vector4D* Triangle::getNearestExcluded(const Vector4D* point) {
     Vector4D* nearest = nullptr;
     float nearestDistance = 0.0f;
     for (Vector4D* candidate : points) {
-        if (*candidate == *point) {
+        if (candidate == point || *candidate == *point) {
             continue;
         }
         const float distance = (*candidate - *point).norm3D();

@@ -182,6 +182,15 @@ TEST(DetailReduction, BumpySphereStaysConsistentThroughRepeatedHalving) {
         ASSERT_EQ(expected, shape->getPointCount());
         ASSERT_EQ("", findInconsistency(*shape)) << level;
         EXPECT_EQ(0, countDegenerateTriangles(*shape));
+        // The nearest corner each node remembers is the one found afresh.
+        shape->forEachNode([](const ShapeNode* node) {
+            Vector4D sameValue = *node->getCenter();
+            float remembered = 0.0f;
+            float fresh = 0.0f;
+            const Vector4D* nearest = node->getMinDistancePointExcluded(node->getCenter(), remembered);
+            ASSERT_EQ(node->getMinDistancePointExcluded(&sameValue, fresh), nearest);
+            ASSERT_EQ(fresh, remembered);
+        });
     }
     // A new triangle after the reduction merges with the moved points where they are now.
     Triangle* any = shape->getTriangles().front();

@@ -1,0 +1,5 @@
+# Detail reduction and point merging on generated asteroid meshes, next to meshoptimizer's simplifier.
+find_package(meshoptimizer REQUIRED)
+vortall_bench(geometry_bench
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/geometry/GeometryBench.cpp ${CMAKE_CURRENT_LIST_DIR}/geometry/AsteroidMesh.cpp
+  DEPS geometry meshoptimizer::meshoptimizer)

@@ -1,0 +1,134 @@
+#include <benchmark/benchmark.h>
+
+#include <iostream>
+#include <map>
+#include <memory>
+#include <unordered_set>
+
+#include <meshoptimizer.h>
+
+#include "AsteroidMesh.h"
+#include "foundation/Random.h"
+#include "geometry/ShapeIndexed.h"
+
+using asteroid_mesh::Order;
+using korvum::Random;
+using korvum::Shape;
+using korvum::ShapeIndexed;
+
+namespace {
+
+// Divisions giving about 25,000, 50,000, 100,000 and 200,000 points (twice as many triangles).
+void meshSizes(benchmark::internal::Benchmark* b) {
+    for (int division : {224, 316, 448, 632}) {
+        b->Arg(division);
+    }
+    b->Unit(benchmark::kMillisecond);
+}
+
+const Shape& soupOf(int division) {
+    static std::map<int, std::unique_ptr<Shape>> soups;
+    auto& soup = soups[division];
+    if (!soup) {
+        soup = asteroid_mesh::makeSoup(division);
+    }
+    return *soup;
+}
+
+// Silences the engine's warnings while a benchmark runs (none are expected).
+class QuietOutput {
+public:
+    QuietOutput() : previous(std::cout.rdbuf(nullptr)) {}
+    ~QuietOutput() { std::cout.rdbuf(previous); }
+
+private:
+    std::streambuf* previous;
+};
+
+void BM_ReduceDetailHalf(benchmark::State& state) {
+    const Shape& soup = soupOf(static_cast<int>(state.range(0)));
+    std::size_t before = 0;
+    std::size_t after = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto shape = std::make_unique<ShapeIndexed>(soup, 1.0f);
+        before = shape->getPointCount();
+        Random::restart();
+        state.ResumeTiming();
+        {
+            QuietOutput quiet;
+            benchmark::DoNotOptimize(shape->reduceDetail(0.5f));
+        }
+        state.PauseTiming();
+        after = shape->getPointCount();
+        shape.reset();
+        state.ResumeTiming();
+    }
+    state.counters["points"] = static_cast<double>(before);
+    state.counters["left"] = static_cast<double>(after);
+}
+BENCHMARK(BM_ReduceDetailHalf)->Apply(meshSizes);
+
+// The same halving with meshoptimizer's simplifier on the same indexed mesh.
+void BM_MeshoptSimplifyHalf(benchmark::State& state) {
+    const Shape& soup = soupOf(static_cast<int>(state.range(0)));
+    ShapeIndexed shape(soup, 1.0f);
+    const asteroid_mesh::FlatMesh mesh = asteroid_mesh::flatten(shape);
+    const std::size_t vertexCount = mesh.positions.size() / 3;
+    std::vector<uint32_t> result(mesh.indices.size());
+    std::size_t written = 0;
+    for (auto _ : state) {
+        written = meshopt_simplify(result.data(), mesh.indices.data(), mesh.indices.size(), mesh.positions.data(),
+                                   vertexCount, 3 * sizeof(float), mesh.indices.size() / 2, 1.0f, 0, nullptr);
+        benchmark::DoNotOptimize(result.data());
+    }
+    std::unordered_set<uint32_t> used(result.begin(), result.begin() + static_cast<std::ptrdiff_t>(written));
+    state.counters["points"] = static_cast<double>(vertexCount);
+    state.counters["left"] = static_cast<double>(used.size());
+}
+BENCHMARK(BM_MeshoptSimplifyHalf)->Apply(meshSizes);
+
+// Indexed copy of a triangle soup, as model loading and cloning do it (copies and merging).
+void BM_IndexedCopy(benchmark::State& state) {
+    const Shape& soup = soupOf(static_cast<int>(state.range(0)));
+    std::size_t points = 0;
+    for (auto _ : state) {
+        auto shape = std::make_unique<ShapeIndexed>(soup, 1.0f);
+        state.PauseTiming();
+        points = shape->getPointCount();
+        shape.reset();
+        state.ResumeTiming();
+    }
+    state.counters["points"] = static_cast<double>(points);
+    state.counters["triangles"] = static_cast<double>(soup.getTriangleCount());
+}
+BENCHMARK(BM_IndexedCopy)->Apply(meshSizes);
+
+// Merging alone: adding ready triangles in three arrival orders.
+void BM_MergeOrder(benchmark::State& state) {
+    const Shape& soup = soupOf(static_cast<int>(state.range(0)));
+    const auto order = static_cast<Order>(state.range(1));
+    std::size_t points = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto triangles = asteroid_mesh::copyTriangles(soup, order);
+        auto shape = std::make_unique<ShapeIndexed>();
+        state.ResumeTiming();
+        for (korvum::Triangle* t : triangles) {
+            shape->addTriangle(t);
+        }
+        state.PauseTiming();
+        points = shape->getPointCount();
+        shape.reset();
+        state.ResumeTiming();
+    }
+    state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(BM_MergeOrder)
+    ->ArgsProduct({{224, 448, 632},
+                   {static_cast<int>(Order::Generated), static_cast<int>(Order::SortedByX),
+                    static_cast<int>(Order::Shuffled)}})
+    ->ArgNames({"division", "order"})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
