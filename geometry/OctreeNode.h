@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/Vector4D.h"
@@ -24,16 +26,31 @@ public:
 
     // Replaces the value of the first node on the descent whose key equals p, or hangs a new node.
     virtual void add(const Vector4D& p, const T& v) {
+        bool created = false;
+        place(p, v, created);
+    }
+
+    // add() that tells which node holds the value now and whether it was created for p.
+    OctreeNode* place(const Vector4D& p, const T& v, bool& created) {
+        OctreeNode* node = findOrInsert(p, v, created);
+        node->value = v;
+        return node;
+    }
+
+    // The first node on the descent whose key equals p (its value untouched), or a new node (p, v).
+    OctreeNode* findOrInsert(const Vector4D& p, const T& v, bool& created) {
         OctreeNode* node = this;
         while (!(node->key == p)) {
             std::unique_ptr<OctreeNode>& child = node->children[childOf(node->key, p)];
             if (!child) {
                 child = std::make_unique<OctreeNode>(p, v);
-                return;
+                created = true;
+                return child.get();
             }
             node = child.get();
         }
-        node->value = v;
+        created = false;
+        return node;
     }
 
     // Keys are never removed.
@@ -77,6 +94,28 @@ public:
     }
 
     const Vector4D& getKey() const { return key; }
+    const T& getValue() const { return value; }
+    T& getValue() { return value; }
+
+    // Height of the subtree (1 for a leaf) and the sum of the depths of its nodes (this one at 1).
+    void measure(int& height, double& depthSum, std::size_t& nodes) const {
+        std::vector<std::pair<const OctreeNode*, int>> pending{{this, 1}};
+        height = 0;
+        depthSum = 0.0;
+        nodes = 0;
+        while (!pending.empty()) {
+            const auto [node, depth] = pending.back();
+            pending.pop_back();
+            height = depth > height ? depth : height;
+            depthSum += depth;
+            ++nodes;
+            for (const auto& child : node->children) {
+                if (child) {
+                    pending.emplace_back(child.get(), depth + 1);
+                }
+            }
+        }
+    }
 
 private:
     bool find(const Vector4D& p, T& out) const {

@@ -48,6 +48,12 @@ PointsIndex::Entry PointsIndex::releaseSlot(const Vector4D* point, std::size_t s
     return released;
 }
 
+void PointsIndex::reserve(std::size_t points) {
+    slots.reserve(points);
+    counts.reserve(points + 1);
+    slotOfPoint.reserve(points);
+}
+
 void PointsIndex::clear() {
     slots.clear();
     slotOfPoint.clear();

@@ -35,6 +35,7 @@ public:
     // The same for a node, which must be the one of its center; empty otherwise.
     Entry release(const ShapeNode* node);
     void clear();
+    void reserve(std::size_t points);
 
     std::size_t size() const { return liveCount; }
     bool empty() const { return liveCount == 0; }

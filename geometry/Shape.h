@@ -78,6 +78,7 @@ protected:
     void appendTriangle(Triangle* t);
     // Removes t from the list only; false when t is not in it.
     bool unlinkTriangle(Triangle* t);
+    void reserveTriangles(std::size_t count) { positions.reserve(count); }
 
 private:
     TriangleList triangles;

@@ -15,6 +15,8 @@ constexpr int maxConsecutiveFailedRemovals = 20;
 } // namespace
 
 ShapeIndexed::ShapeIndexed(const Shape& source, float factor) {
+    // A closed mesh has about half as many points as triangles.
+    reserve(source.getTriangleCount(), source.getTriangleCount() / 2 + 3);
     copyTriangles(source.getTriangles());
     reduceDetail(factor);
 }
@@ -23,6 +25,12 @@ ShapeIndexed::~ShapeIndexed() {
     // The points go first; the triangles, destroyed by Shape, only forget their links.
     releasePointsIndex();
     pointsTree.clear();
+}
+
+void ShapeIndexed::reserve(std::size_t triangles, std::size_t points) {
+    reserveTriangles(triangles);
+    pointsIndex.reserve(points);
+    pointsTree.reserve(points);
 }
 
 void ShapeIndexed::dump() const {
@@ -65,15 +73,15 @@ void ShapeIndexed::addTriangle(Triangle* t) {
     t->setOwned(false);
     for (int i = 0; i < 3; ++i) {
         Vector4D* point = t->getPoint(i);
-        ShapeNode* node = nullptr;
-        if (pointsTree.get(*point, node)) {
+        bool isNew = false;
+        ShapeNode*& node = pointsTree.findOrAdd(*point, isNew);
+        if (isNew) {
+            node = pointsIndex.add(std::unique_ptr<Vector4D>(point));
+            node->addTriangle(t);
+        } else {
             node->addTriangle(t);
             t->linkPoint(i, node->getCenter());
             delete point;
-        } else {
-            node = pointsIndex.add(std::unique_ptr<Vector4D>(point));
-            node->addTriangle(t);
-            pointsTree.add(*point, node);
         }
     }
     appendTriangle(t);

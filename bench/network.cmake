@@ -1,0 +1,1 @@
+vortall_bench(network_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/network_bench.cpp DEPS network)
