@@ -9,6 +9,7 @@
 
 #include "AsteroidMesh.h"
 #include "foundation/Random.h"
+#include "geometry/Octree.h"
 #include "geometry/ShapeIndexed.h"
 
 using asteroid_mesh::Order;
@@ -123,6 +124,21 @@ void BM_MergeOrder(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["points"] = static_cast<double>(points);
+    // The shape the point octree takes in this order.
+    korvum::Octree<int> tree;
+    auto triangles = asteroid_mesh::copyTriangles(soup, order);
+    for (korvum::Triangle* t : triangles) {
+        for (int i = 0; i < 3; ++i) {
+            bool created = false;
+            tree.findOrAdd(*t->getPoint(i), created);
+        }
+        delete t;
+    }
+    int height = 0;
+    double meanDepth = 0.0;
+    tree.measure(height, meanDepth);
+    state.counters["treeHeight"] = height;
+    state.counters["meanDepth"] = meanDepth;
 }
 BENCHMARK(BM_MergeOrder)
     ->ArgsProduct({{224, 448, 632},
