@@ -1,0 +1,166 @@
+#pragma once
+
+// One installation of the real game in a temporary directory, as a player would have it:
+//
+//     <root>/bin/Vortall     a copy of the built executable (a link would lead the program back
+//                            to the build directory, which it finds from its own file)
+//     <root>/bin/path.def    <Absolute><root>/data/</Absolute>
+//     <root>/data/           links to every shipped file (so one can be removed or replaced
+//                            without touching the shipped data) and the test's config.def
+//
+// The game writes its dated log into data/; its console (the lines before the log opens)
+// goes to <root>/console.txt.
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/XvfbDisplay.h"
+
+namespace endtoend {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+inline std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+inline bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+// Polls until the condition holds or the time is up; true when it held.
+inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+// A small window keeps software rendering fast; two of them fit side by side on the display.
+inline std::string smallView() { return "<View>\n  <Width>640</Width>\n  <Height>360</Height>\n</View>\n"; }
+
+class GameInstallation {
+public:
+    explicit GameInstallation(const std::string& name) : root("vortall_" + name) {
+        fs::create_directories(bin());
+        fs::copy_file(VORTALL_EXECUTABLE, executable());
+        writeFile(bin() / "path.def", "<Absolute>" + data().string() + "/</Absolute>");
+        linkShippedData(fs::path(VORTALL_SOURCE_DIR) / "data", data());
+    }
+
+    fs::path bin() const { return root.path() / "bin"; }
+    fs::path data() const { return root.path() / "data"; }
+    fs::path executable() const { return bin() / "Vortall"; }
+    fs::path consoleFile() const { return root.path() / "console.txt"; }
+
+    void configure(const std::string& text) const { writeData("config.def", text); }
+    // Replaces the file of the data directory (a link to the shipped one) by these bytes.
+    void writeData(const fs::path& relativeName, const std::string& text) const {
+        fs::remove(data() / relativeName);
+        writeFile(data() / relativeName, text);
+    }
+    void removeData(const fs::path& relativeName) const { fs::remove(data() / relativeName); }
+
+    std::unique_ptr<ChildProcess> start(const XvfbDisplay& display) const {
+        ChildProcess::Options options;
+        options.environment = display.environment();
+        options.outputFile = consoleFile();
+        options.workingDirectory = root.path();
+        return std::make_unique<ChildProcess>(std::vector<std::string>{executable().string()}, options);
+    }
+
+    std::string consoleText() const { return readFile(consoleFile()); }
+
+    // The logs the game wrote into its data directory.
+    std::vector<fs::path> logFiles() const {
+        std::vector<fs::path> logs;
+        for (const auto& entry : fs::directory_iterator(data())) {
+            if (entry.path().extension() == ".log") {
+                logs.push_back(entry.path());
+            }
+        }
+        std::sort(logs.begin(), logs.end());
+        return logs;
+    }
+    // The lines of the first log; none before it exists.
+    std::vector<std::string> logLines() const {
+        const std::vector<fs::path> logs = logFiles();
+        return logs.empty() ? std::vector<std::string>() : linesOf(readFile(logs.front()));
+    }
+    std::vector<std::string> logLinesStartingWith(const std::string& prefix) const {
+        std::vector<std::string> kept;
+        for (const std::string& line : logLines()) {
+            if (startsWith(line, prefix)) {
+                kept.push_back(line);
+            }
+        }
+        return kept;
+    }
+    std::size_t countLogLines(const std::string& prefix) const { return logLinesStartingWith(prefix).size(); }
+    bool waitForLogLine(const std::string& prefix, std::chrono::milliseconds timeout = 60s, std::size_t count = 1) const {
+        return waitUntil([&] { return countLogLines(prefix) >= count; }, timeout);
+    }
+
+    // What a failing test shows: the console and the end of the log.
+    std::string describe() const {
+        const std::vector<std::string> log = logLines();
+        std::string text = "console:\n" + consoleText() + "log (last lines):\n";
+        for (std::size_t i = log.size() > 40 ? log.size() - 40 : 0; i < log.size(); ++i) {
+            text += log[i] + "\n";
+        }
+        return text;
+    }
+
+private:
+    static void writeFile(const fs::path& file, const std::string& text) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+
+    // Directories are made, files are linked; the shipped configuration, logs, examples and
+    // hidden files stay out.
+    static void linkShippedData(const fs::path& from, const fs::path& to) {
+        fs::create_directories(to);
+        for (const auto& entry : fs::directory_iterator(from)) {
+            const fs::path name = entry.path().filename();
+            if (name == "examples" || name == "config.def" || entry.path().extension() == ".log" ||
+                startsWith(name.string(), ".")) {
+                continue;
+            }
+            if (entry.is_directory()) {
+                linkShippedData(entry.path(), to / name);
+            } else {
+                fs::create_symlink(fs::canonical(entry.path()), to / name);
+            }
+        }
+    }
+
+    TemporaryDirectory root;
+};
+
+} // namespace endtoend

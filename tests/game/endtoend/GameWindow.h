@@ -1,0 +1,106 @@
+#pragma once
+
+// The window of a running game, driven the way a player drives it: real key presses and
+// pointer moves and clicks through the X server's test extension (xdotool), and pictures of
+// the window as the X server holds it (ImageMagick's import).
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/game/endtoend/GameInstallation.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/XvfbDisplay.h"
+
+namespace endtoend {
+
+// An RGB picture, top row first.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+
+    const std::uint8_t* at(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+
+    // Reads a binary PPM ("P6", maximum 255) as import writes it; an empty picture otherwise.
+    static Picture fromPpm(const std::string& bytes) {
+        std::istringstream in(bytes);
+        std::string magic;
+        int maximum = 0;
+        Picture picture;
+        in >> magic >> picture.width >> picture.height >> maximum;
+        in.get();
+        const std::size_t size = static_cast<std::size_t>(picture.width) * picture.height * 3;
+        if (magic != "P6" || maximum != 255 || picture.width <= 0 || picture.height <= 0 ||
+            bytes.size() - static_cast<std::size_t>(in.tellg()) < size) {
+            return {};
+        }
+        picture.rgb.assign(bytes.begin() + in.tellg(), bytes.begin() + in.tellg() + static_cast<std::ptrdiff_t>(size));
+        return picture;
+    }
+};
+
+class GameWindow {
+public:
+    // The visible window of the process, once it is mapped.
+    static std::optional<GameWindow> find(const XvfbDisplay& display, pid_t pid, std::chrono::milliseconds timeout = 30s) {
+        std::string id;
+        waitUntil(
+            [&] {
+                const CommandResult found = runCommand(
+                    {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name", "^Vortall$"},
+                    display.environment(), 10s);
+                std::istringstream lines(found.output);
+                return static_cast<bool>(std::getline(lines, id)) && !id.empty();
+            },
+            timeout);
+        if (id.empty()) {
+            return std::nullopt;
+        }
+        return GameWindow(display, id);
+    }
+
+    const std::string& id() const { return windowId; }
+
+    // Places the window's top-left corner on the screen (there is no window manager).
+    bool moveTo(int x, int y) const { return xdotool({"windowmove", "--sync", windowId, std::to_string(x), std::to_string(y)}); }
+
+    // Presses and releases the keys in the focused window, one after the other (xdotool key names).
+    bool pressKeys(const std::vector<std::string>& keys) const {
+        if (!xdotool({"windowfocus", "--sync", windowId})) {
+            return false;
+        }
+        std::vector<std::string> arguments = {"key", "--clearmodifiers", "--delay", "60"};
+        arguments.insert(arguments.end(), keys.begin(), keys.end());
+        return xdotool(arguments);
+    }
+
+    // Moves the pointer to the window position, then presses and releases the button there.
+    bool clickAt(int x, int y, int button = 1) const {
+        return xdotool({"windowraise", windowId}) &&
+               xdotool({"mousemove", "--window", windowId, "--sync", std::to_string(x), std::to_string(y)}) &&
+               xdotool({"click", std::to_string(button)});
+    }
+
+    Picture capture() const {
+        return Picture::fromPpm(runCommand({"import", "-window", windowId, "-depth", "8", "ppm:-"}, display.environment(), 20s).output);
+    }
+
+private:
+    GameWindow(const XvfbDisplay& display, std::string id) : display(display), windowId(std::move(id)) {}
+
+    bool xdotool(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), "xdotool");
+        return runCommand(arguments, display.environment(), 10s).status == 0;
+    }
+
+    const XvfbDisplay& display;
+    std::string windowId;
+};
+
+} // namespace endtoend

@@ -1,0 +1,98 @@
+#pragma once
+
+// The lines of the game's log that tell its lifecycle, and their comparison with patterns.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/game/endtoend/GameInstallation.h"
+
+namespace endtoend {
+
+// Start-up steps, failures and teardown; the per-event lines (key positions, requests,
+// state messages) and the parser's and loaders' details are left out.
+inline bool isLifecycleLine(const std::string& line) {
+    static const char* const prefixes[] = {"[Success]",
+                                           "[ERROR]",
+                                           "[Warning] configuration",
+                                           "[Information] Author",
+                                           "[Information] Application:",
+                                           "[Information] Version",
+                                           "[information] Start logging",
+                                           "[information] screen size",
+                                           "[information] launch of delete world",
+                                           "[information] end of delete world",
+                                           "[information] start of model manager clean up",
+                                           "[information] end of model manager clean up",
+                                           "[information] End logging events",
+                                           "[Information] Width",
+                                           "[Information] Height",
+                                           "[Information] Joystick",
+                                           "[Information] application is server",
+                                           "Port: "};
+    return std::any_of(std::begin(prefixes), std::end(prefixes),
+                       [&](const char* prefix) { return startsWith(line, prefix); });
+}
+
+inline std::vector<std::string> lifecycleLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> kept;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(kept), isLifecycleLine);
+    return kept;
+}
+
+// Compares the lines with patterns (regular expressions), one to one and in order.
+inline void expectLinesMatch(const std::vector<std::string>& lines, const std::vector<std::string>& patterns) {
+    EXPECT_EQ(lines.size(), patterns.size());
+    for (std::size_t i = 0; i < std::min(lines.size(), patterns.size()); ++i) {
+        EXPECT_TRUE(std::regex_match(lines[i], std::regex(patterns[i])))
+            << "line " << i << ": " << lines[i] << "\n expected: " << patterns[i];
+    }
+}
+
+inline std::vector<std::string> concatenated(std::vector<std::string> first, const std::vector<std::string>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// The log of a start with smallView(), up to the start of the network (standalone or not).
+inline const std::vector<std::string> startUpLines = {
+    R"(\[information\] Start logging events on 'out' flow stream)",
+    R"(\[Information\] Author: )",
+    R"(\[Information\] Application: Vortall)",
+    R"(\[Information\] Version: )",
+    R"(\[Success\] configuration retrieved)",
+    R"(\[Success\] GLFW initialized)",
+    R"(\[information\] screen size, width: \d+ / height: \d+)",
+    R"(\[Information\] Width for view changed:640)",
+    R"(\[Information\] Height for view changed:360)",
+    R"(\[Success\] Window created)",
+    R"(\[Success\] OpenGL functions initiated)",
+    R"(\[Success\] events set)",
+    R"(\[Success\] shader program established)",
+    R"(\[Success\] openGL variables set)",
+    R"(\[Success\] view initiated)",
+    R"(\[Success\] texture manager ready)",
+    // The textured ship is a flat shape, which has no reduced levels of detail.
+    R"(\[ERROR\] LOD generation for model is addressed with error)",
+    R"(\[Success\] model retrieved)",
+};
+
+inline const std::vector<std::string> worldLines = {
+    R"(\[Information\] Joystick information: 0)",
+    R"(\[Success\] world initialized)",
+};
+
+inline const std::vector<std::string> teardownLines = {
+    R"(\[information\] launch of delete world)",
+    R"(\[information\] end of delete world)",
+    R"(\[information\] start of model manager clean up)",
+    R"(\[information\] end of model manager clean up)",
+    R"(\[information\] End logging events)",
+};
+
+} // namespace endtoend
