@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "definition/Token.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/GlContext.h"
+#include "tests/application/TextPattern.h"
 
 namespace {
 
@@ -216,7 +216,7 @@ TEST(Log, RedirectsTheStandardOutputBetweenItsFirstAndLastLine) {
 
     const std::vector<std::string> logs = logFilesIn(directory.name());
     ASSERT_EQ(logs.size(), 1u);
-    EXPECT_TRUE(std::regex_match(logs[0], std::regex(R"(Unit_\d{4}_\d{2}_\d{2}_\d{2}-\d{2}-\d{2}\.log)"))) << logs[0];
+    EXPECT_TRUE(matchesPattern(logs[0], "Unit_####_##_##_##-##-##.log")) << logs[0];
     EXPECT_EQ(readFile(directory.name() + logs[0]),
               "[information] Start logging events on 'out' flow stream\n"
               "a line for the log\n"
@@ -259,7 +259,9 @@ TEST(Log, NeverTruncatesALogOfAnotherStart) {
     }
     ASSERT_EQ(made.size(), 2u);
     for (const std::string& name : made) {
-        EXPECT_TRUE(std::regex_match(name, std::regex(R"(Unit_\d{4}_\d{2}_\d{2}_\d{2}-\d{2}-\d{2}_[12]\.log)"))) << name;
+        EXPECT_TRUE(matchesPattern(name, "Unit_####_##_##_##-##-##_1.log") ||
+                    matchesPattern(name, "Unit_####_##_##_##-##-##_2.log"))
+            << name;
         EXPECT_EQ(readFile(directory.name() + name),
                   "[information] Start logging events on 'out' flow stream\n[information] End logging events\n");
     }

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "application/Application3D.h"
+#include "tests/application/TextPattern.h"
 
 namespace {
 
@@ -67,6 +67,12 @@ public:
             const int console = ::open(consoleFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(console, STDOUT_FILENO);
             dup2(console, STDERR_FILENO);
+            // Under the address sanitizer the OpenGL driver's own allocations in a real
+            // process show up unsymbolised and cannot be suppressed; the framework's objects
+            // are leak-checked in-process by the unit tests.
+            std::string sanitizerOptions = getenv("ASAN_OPTIONS") != nullptr ? getenv("ASAN_OPTIONS") : "";
+            sanitizerOptions += sanitizerOptions.empty() ? "detect_leaks=0" : ":detect_leaks=0";
+            setenv("ASAN_OPTIONS", sanitizerOptions.c_str(), 1);
             execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -146,43 +152,41 @@ std::vector<std::string> lifecycleLines(const std::vector<std::string>& lines) {
     return kept;
 }
 
-// Compares the lines with patterns (regular expressions), one to one and in order.
+// Compares the lines with patterns (see matchesPattern), one to one and in order.
 void expectLinesMatch(const std::vector<std::string>& lines, const std::vector<std::string>& patterns) {
     EXPECT_EQ(lines.size(), patterns.size());
     for (std::size_t i = 0; i < std::min(lines.size(), patterns.size()); ++i) {
-        EXPECT_TRUE(std::regex_match(lines[i], std::regex(patterns[i]))) << "line " << i << ": " << lines[i]
+        EXPECT_TRUE(matchesPattern(lines[i], patterns[i])) << "line " << i << ": " << lines[i]
                                                                            << "\n expected: " << patterns[i];
     }
 }
 
-std::string escaped(const std::string& text) { return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)"); }
-
 const std::vector<std::string> startUpLines = {
-    R"(\[information\] Start logging events on 'out' flow stream)",
-    R"(\[Information\] Author: )",
-    R"(\[Information\] Application: TestApp)",
-    R"(\[Information\] Version: )",
-    R"(\[Success\] configuration retrieved)",
-    R"(\[Success\] GLFW initialized)",
-    R"(\[information\] screen size, width: \d+ / height: \d+)",
-    R"(\[Success\] Window created)",
-    R"(\[Success\] OpenGL functions initiated)",
-    R"(\[Success\] events set)",
-    R"(\[Success\] shader program established)",
-    R"(\[Success\] openGL variables set)",
-    R"(\[Success\] view initiated)",
-    R"(\[Success\] texture manager ready)",
-    R"(\[Success\] model retrieved)",
-    R"(\[Information\] test window size: \d+ x \d+)",
-    R"(\[Success\] world initialized)",
+    "[information] Start logging events on 'out' flow stream",
+    "[Information] Author: ",
+    "[Information] Application: TestApp",
+    "[Information] Version: ",
+    "[Success] configuration retrieved",
+    "[Success] GLFW initialized",
+    "[information] screen size, width: #* / height: #*",
+    "[Success] Window created",
+    "[Success] OpenGL functions initiated",
+    "[Success] events set",
+    "[Success] shader program established",
+    "[Success] openGL variables set",
+    "[Success] view initiated",
+    "[Success] texture manager ready",
+    "[Success] model retrieved",
+    "[Information] test window size: #* x #*",
+    "[Success] world initialized",
 };
 
 const std::vector<std::string> teardownLines = {
-    R"(\[information\] launch of delete world)",
-    R"(\[information\] end of delete world)",
-    R"(\[information\] start of model manager clean up)",
-    R"(\[information\] end of model manager clean up)",
-    R"(\[information\] End logging events)",
+    "[information] launch of delete world",
+    "[information] end of delete world",
+    "[information] start of model manager clean up",
+    "[information] end of model manager clean up",
+    "[information] End logging events",
 };
 
 TEST(ApplicationProcess, StartsRunsAndEndsWithStatusZero) {
@@ -211,16 +215,15 @@ TEST(ApplicationProcess, StartsRunsAndEndsWithStatusZero) {
     const std::vector<std::string> console = linesOf(installation.consoleText());
     const std::string logName = logFilesIn(installation.data()).front().string();
     expectLinesMatch(console, {
-                                  escaped("[information] Executable Path: " + installation.executable().string()),
-                                  escaped("[Information] tag being parsed: Absolute"),
-                                  escaped("[information] Path directory: " + installation.dataName()),
-                                  escaped("[information] Please note that shaders are to be in subdirectory 'Shaders'"),
-                                  escaped("[information] .log file record all information for debugging"),
-                                  escaped("Path changed: " + installation.dataName()),
-                                  escaped("[information] log is now directed to file " + logName),
+                                  "[information] Executable Path: " + installation.executable().string(),
+                                  "[Information] tag being parsed: Absolute",
+                                  "[information] Path directory: " + installation.dataName(),
+                                  "[information] Please note that shaders are to be in subdirectory 'Shaders'",
+                                  "[information] .log file record all information for debugging",
+                                  "Path changed: " + installation.dataName(),
+                                  "[information] log is now directed to file " + logName,
                               });
-    EXPECT_TRUE(std::regex_match(fs::path(logName).filename().string(),
-                                 std::regex(R"(TestApp_\d{4}_\d{2}_\d{2}_\d{2}-\d{2}-\d{2}\.log)")));
+    EXPECT_TRUE(matchesPattern(fs::path(logName).filename().string(), "TestApp_####_##_##_##-##-##.log"));
 }
 
 TEST(ApplicationProcess, EscapeClosesTheWindow) {
@@ -334,12 +337,13 @@ TEST(ApplicationProcess, TheViewElementSetsTheWindowSize) {
             if (line.rfind("[Information] Width", 0) == 0 || line.rfind("[Information] Height", 0) == 0) {
                 messages.push_back(line);
             }
-            std::smatch match;
-            if (std::regex_match(line, match, std::regex(R"(\[information\] screen size, width: (\d+) / height: \d+)"))) {
-                screen = match[1];
+            const std::string screenPrefix = "[information] screen size, width: ";
+            if (line.rfind(screenPrefix, 0) == 0) {
+                screen = line.substr(screenPrefix.size(), line.find(" / height") - screenPrefix.size());
             }
-            if (std::regex_match(line, match, std::regex(R"(\[Information\] test window size: (.*))"))) {
-                window = match[1];
+            const std::string windowPrefix = "[Information] test window size: ";
+            if (line.rfind(windowPrefix, 0) == 0) {
+                window = line.substr(windowPrefix.size());
             }
         }
         EXPECT_EQ(messages, c.messages);
@@ -434,8 +438,8 @@ TEST(ApplicationProcess, StartsWithinOneSecondKeepTheirOwnLogs) {
     }
     ASSERT_EQ(made.size(), 2u);
     for (const fs::path& log : made) {
-        EXPECT_TRUE(std::regex_match(log.filename().string(),
-                                     std::regex(R"(TestApp_\d{4}_\d{2}_\d{2}_\d{2}-\d{2}-\d{2}_[12]\.log)")))
+        EXPECT_TRUE(matchesPattern(log.filename().string(), "TestApp_####_##_##_##-##-##_1.log") ||
+                    matchesPattern(log.filename().string(), "TestApp_####_##_##_##-##-##_2.log"))
             << log;
         std::vector<std::string> expected = startUpLines;
         expected.insert(expected.end(), teardownLines.begin(), teardownLines.end());
