@@ -1,10 +1,11 @@
 #include "network/Buffer.h"
 
+#include "network/LogLine.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <iostream>
 
 namespace korvum {
 
@@ -30,7 +31,7 @@ Buffer& Buffer::operator=(const Buffer& other) {
 }
 
 void Buffer::dump() const {
-    std::cout << "Buffer size: " << size << " length: " << length << std::endl;
+    LogLine() << "Buffer size: " << size << " length: " << length;
 }
 
 void Buffer::reSize(unsigned long long newSize) {

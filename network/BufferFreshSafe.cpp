@@ -1,6 +1,6 @@
 #include "network/BufferFreshSafe.h"
 
-#include <iostream>
+#include "network/LogLine.h"
 
 namespace korvum {
 
@@ -8,8 +8,8 @@ BufferFreshSafe::BufferFreshSafe(unsigned long long size) : Buffer(size) {}
 
 void BufferFreshSafe::dump() const {
     std::lock_guard<std::mutex> lock(mutex);
-    std::cout << "BufferFreshSafe size: " << getSize() << " length: " << getLength()
-              << " messageId: " << messageId << " consumed: " << consumed << std::endl;
+    LogLine() << "BufferFreshSafe size: " << getSize() << " length: " << getLength()
+              << " messageId: " << messageId << " consumed: " << consumed;
 }
 
 bool BufferFreshSafe::push(const Buffer& message, unsigned long long number) {

@@ -1,19 +1,10 @@
 #include "network/Client.h"
 
+#include "network/LogLine.h"
+
 #include <arpa/inet.h>
 
-#include <iostream>
-
 namespace korvum {
-
-namespace {
-
-constexpr unsigned long long headerLength = 10;
-constexpr short kindAcknowledged = 0;
-constexpr short kindUnacknowledged = 1;
-constexpr short kindAcknowledgement = 2;
-
-} // namespace
 
 Client::Client() : lastServerMessage(bufferSize) {}
 
@@ -39,17 +30,17 @@ bool Client::initConnection() { return socket != nullptr && socket->connectTo();
 
 bool Client::initReadPoolLastServer() {
     if (isReading || readingThreadRunning()) {
-        std::cout << "[ERROR] client is already reading server in pooling !" << std::endl;
+        LogLine() << "[ERROR] client is already reading server in pooling !";
         return false;
     }
-    std::cout << "[Information] client is sending connection message to server !" << std::endl;
+    LogLine() << "[Information] client is sending connection message to server !";
     Buffer connection(1024);
     connection.add("[Test message shall be removed] first connection message for testing !");
     writeServerNACK(connection);
     isReading = true;
     if (!startReadingThread([this] { threadRead(this); })) {
         isReading = false;
-        std::cout << "[ERROR] thread init" << std::endl;
+        LogLine() << "[ERROR] thread init";
         return false;
     }
     return true;
@@ -57,7 +48,7 @@ bool Client::initReadPoolLastServer() {
 
 bool Client::endReadPoolLastServer() {
     isReading = false;
-    std::cout << "[Information] client requested end of pooling" << std::endl;
+    LogLine() << "[Information] client requested end of pooling";
     return true;
 }
 
@@ -65,14 +56,14 @@ bool Client::writeServer(const Buffer& b) { return socket != nullptr && socket->
 
 bool Client::writeServerNACK(Buffer& b) {
     if (!prepareMessageWithCode(b, kindUnacknowledged)) {
-        std::cout << "[ERROR] message to small for writing to server in NACK operation !" << std::endl;
+        LogLine() << "[ERROR] message to small for writing to server in NACK operation !";
     }
     return writeServer(b);
 }
 
 bool Client::writeServerACK(Buffer& b) {
     if (!prepareMessageWithCode(b, kindAcknowledged)) {
-        std::cout << "[ERROR] message to small for writing to server in ACK operation !" << std::endl;
+        LogLine() << "[ERROR] message to small for writing to server in ACK operation !";
     }
     writeServer(b);
     return true;
@@ -89,7 +80,7 @@ bool Client::manageMessageNACK(const Buffer& b, const unsigned long long& number
 }
 
 void Client::manageACK(const unsigned long long& number) {
-    std::cout << "[Information] client got ACK for: " << number << std::endl;
+    LogLine() << "[Information] client got ACK for: " << number;
 }
 
 bool Client::isFromServer(const sockaddr_in& sender) const {
@@ -106,21 +97,21 @@ void Client::acknowledge(unsigned long long number) {
 }
 
 void Client::threadRead(Client* client) {
-    std::cout << "[Information] size buffer: " << client->bufferSize << std::endl;
+    LogLine() << "[Information] size buffer: " << client->bufferSize;
     Buffer b(client->bufferSize);
-    std::cout << "[Information] client starts listening" << std::endl;
+    LogLine() << "[Information] client starts listening";
     sockaddr_in sender{};
     while (client->isReading) {
         if (client->socket == nullptr || !client->socket->receive(b, sender)) {
-            std::cout << "[ERROR] client cannot read server messages !" << std::endl;
+            LogLine() << "[ERROR] client cannot read server messages !";
             break;
         }
         // Only the server the client resolved may feed its mailbox or acknowledge its requests.
         if (!client->isFromServer(sender)) {
             char text[INET_ADDRSTRLEN] = {};
             inet_ntop(AF_INET, &sender.sin_addr, text, sizeof(text));
-            std::cout << "[Warning] client dropped a datagram from " << text << " Port: " << ntohs(sender.sin_port)
-                      << ", which is not its server" << std::endl;
+            LogLine() << "[Warning] client dropped a datagram from " << text << " Port: " << ntohs(sender.sin_port)
+                      << ", which is not its server";
             continue;
         }
         if (b.getLength() < headerLength) {
@@ -140,7 +131,7 @@ void Client::threadRead(Client* client) {
             client->acknowledge(number);
         }
     }
-    std::cout << "[Information] client is ending pooling" << std::endl;
+    LogLine() << "[Information] client is ending pooling";
 }
 
 } // namespace korvum

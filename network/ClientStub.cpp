@@ -1,9 +1,10 @@
 #include "network/ClientStub.h"
 
+#include "network/LogLine.h"
+
 #include <arpa/inet.h>
 
 #include <cstring>
-#include <iostream>
 
 namespace korvum {
 
@@ -25,16 +26,15 @@ ClientStub& ClientStub::operator=(const ClientStub& other) {
 void ClientStub::dump() const {
     char text[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &address.sin_addr, text, sizeof(text));
-    std::cout << "ClientStub isActive: " << isActive << " address: " << text << " Port: " << ntohs(address.sin_port)
-              << std::endl;
+    LogLine() << "ClientStub isActive: " << isActive << " address: " << text << " Port: " << ntohs(address.sin_port);
 }
 
 bool ClientStub::operator==(const ClientStub& other) const {
     if (isActive != other.isActive) {
-        std::cout << "[Information] clientstub are not active consistently" << std::endl;
+        LogLine() << "[Information] clientstub are not active consistently";
     }
     if (std::memcmp(&address, &other.address, sizeof(address)) != 0) {
-        std::cout << "[Information] sockin addr are not the same" << std::endl;
+        LogLine() << "[Information] sockin addr are not the same";
         return false;
     }
     return true;

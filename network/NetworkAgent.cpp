@@ -1,8 +1,8 @@
 #include "network/NetworkAgent.h"
 
 #include "network/Buffer.h"
+#include "network/LogLine.h"
 
-#include <iostream>
 #include <system_error>
 
 namespace korvum {
@@ -14,8 +14,8 @@ NetworkAgent::NetworkAgent(Socket* linkedSocket) : socket(linkedSocket) {}
 NetworkAgent::~NetworkAgent() { stopReadingThread(); }
 
 void NetworkAgent::dump() const {
-    std::cout << getInstanceClassName() << " messageId: " << messageId << " bufferSize: " << bufferSize
-              << " isActive: " << isActive << " isReading: " << isReading << std::endl;
+    LogLine() << getInstanceClassName() << " messageId: " << messageId << " bufferSize: " << bufferSize
+              << " isActive: " << isActive << " isReading: " << isReading;
 }
 
 bool NetworkAgent::initConnection() { return true; }
@@ -48,7 +48,7 @@ bool NetworkAgent::prepareMessageWithCode(Buffer& b, short code) {
             return true;
         }
     }
-    std::cout << "[ERROR] buffer to small for sending message in operation / id" << std::endl;
+    LogLine() << "[ERROR] buffer to small for sending message in operation / id";
     return false;
 }
 

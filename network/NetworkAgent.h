@@ -18,6 +18,12 @@ class Buffer;
 class NetworkAgent : public Object {
     KORVUM_CLASS_NAME(NetworkAgent)
 
+    // Message kinds, and the header's width: a number of 8 bytes and a kind of 2.
+    static constexpr short kindAcknowledged = 0;
+    static constexpr short kindUnacknowledged = 1;
+    static constexpr short kindAcknowledgement = 2;
+    static constexpr unsigned long long headerLength = 10;
+
     NetworkAgent();
     NetworkAgent(const NetworkAgent&) = delete;
     NetworkAgent& operator=(const NetworkAgent&) = delete;

@@ -1,18 +1,10 @@
 #include "network/Server.h"
 
+#include "network/LogLine.h"
+
 #include <algorithm>
-#include <iostream>
 
 namespace korvum {
-
-namespace {
-
-constexpr unsigned long long headerLength = 10;
-constexpr short kindAcknowledged = 0;
-constexpr short kindUnacknowledged = 1;
-constexpr short kindAcknowledgement = 2;
-
-} // namespace
 
 Server::Server(int clientCount) : clientCount(std::max(clientCount, 0)), clients(this->clientCount) {}
 
@@ -31,13 +23,13 @@ void Server::setBufferSize(unsigned long long n) { bufferSize = n; }
 
 bool Server::initReadPoolClients() {
     if (isReading || readingThreadRunning()) {
-        std::cout << "[ERROR] client is already reading server in pooling !" << std::endl;
+        LogLine() << "[ERROR] client is already reading server in pooling !";
         return false;
     }
     isReading = true;
     if (!startReadingThread([this] { threadRead(this); })) {
         isReading = false;
-        std::cout << "[ERROR] thread init" << std::endl;
+        LogLine() << "[ERROR] thread init";
         return false;
     }
     return true;
@@ -45,19 +37,19 @@ bool Server::initReadPoolClients() {
 
 bool Server::endReadPoolClients() {
     isReading = false;
-    std::cout << "[Information] client requested end of pooling" << std::endl;
+    LogLine() << "[Information] client requested end of pooling";
     return true;
 }
 
 bool Server::receiveMessage(Buffer& b, int& clientIndex) {
     ClientStub stub;
     if (socket == nullptr || !socket->receiveFrom(stub, b)) {
-        std::cout << "[ERROR] socket cannot receive message!" << std::endl;
+        LogLine() << "[ERROR] socket cannot receive message!";
         return false;
     }
     stub.linkSocket(socket);
     if (!checkAddClient(stub, clientIndex)) {
-        std::cout << "[Warning] cannot add client at message reception!" << std::endl;
+        LogLine() << "[Warning] cannot add client at message reception!";
         clientIndex = -1;
     }
     return true;
@@ -102,7 +94,7 @@ bool Server::sendMessageNACK(Buffer& b, int i) {
         return false;
     }
     if (!prepareMessageWithCode(b, kindUnacknowledged)) {
-        std::cout << "[ERROR] message to small for sending to client in NACK operation !" << std::endl;
+        LogLine() << "[ERROR] message to small for sending to client in NACK operation !";
     }
     clients[i].write(b);
     return true;
@@ -119,7 +111,7 @@ bool Server::broadcastMessage(const Buffer& b) {
 
 bool Server::broadcastMessageNACK(Buffer& b) {
     if (!prepareMessageWithCode(b, kindUnacknowledged)) {
-        std::cout << "[ERROR] message to small for broadcasting to clients in NACK operation !" << std::endl;
+        LogLine() << "[ERROR] message to small for broadcasting to clients in NACK operation !";
     }
     return broadcastMessage(b);
 }
@@ -134,13 +126,13 @@ void Server::acknowledge(unsigned long long number, int clientIndex) {
 }
 
 void Server::threadRead(Server* server) {
-    std::cout << "[Information] size buffer: " << server->bufferSize << std::endl;
+    LogLine() << "[Information] size buffer: " << server->bufferSize;
     Buffer b(server->bufferSize);
-    std::cout << "[Information] Server starts listening" << std::endl;
+    LogLine() << "[Information] Server starts listening";
     while (server->isReading) {
         int clientIndex = -1;
         if (!server->receiveMessage(b, clientIndex)) {
-            std::cout << "[ERROR] Server cannot read client messages !" << std::endl;
+            LogLine() << "[ERROR] Server cannot read client messages !";
             break;
         }
         if (b.getLength() < headerLength) {
@@ -149,16 +141,16 @@ void Server::threadRead(Server* server) {
         short kind = 0;
         unsigned long long number = 0;
         b.get(kind);
-        std::cout << "[Success] server got message! Type is: " << kind << std::endl;
+        LogLine() << "[Success] server got message! Type is: " << kind;
         b.get(number);
-        std::cout << "[Information] server got message! Id is: " << number << std::endl;
+        LogLine() << "[Information] server got message! Id is: " << number;
         if (clientIndex == -1 || kind != kindAcknowledged) {
             continue;
         }
         server->acknowledge(number, clientIndex);
         server->requests.push(std::make_unique<Buffer>(b));
     }
-    std::cout << "[Information] server is ending pooling" << std::endl;
+    LogLine() << "[Information] server is ending pooling";
 }
 
 } // namespace korvum

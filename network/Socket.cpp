@@ -2,6 +2,7 @@
 
 #include "network/Buffer.h"
 #include "network/ClientStub.h"
+#include "network/LogLine.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -9,7 +10,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <iostream>
 
 namespace korvum {
 
@@ -28,8 +28,8 @@ Socket::Socket() = default;
 Socket::~Socket() { end(); }
 
 void Socket::dump() const {
-    std::cout << "Socket handle: " << handle << " port: " << port << " host: " << host
-              << " address: " << dottedAddress(address) << ":" << ntohs(address.sin_port) << std::endl;
+    LogLine() << "Socket handle: " << handle << " port: " << port << " host: " << host
+              << " address: " << dottedAddress(address) << ":" << ntohs(address.sin_port);
 }
 
 bool Socket::createHandle() {
@@ -41,7 +41,7 @@ bool Socket::createHandle() {
 
 bool Socket::connectTo() {
     if (!createHandle()) {
-        std::cout << "[ERROR] socket() is failing with error: " << errno << std::endl;
+        LogLine() << "[ERROR] socket() is failing with error: " << errno;
         return false;
     }
     addrinfo hints{};
@@ -49,7 +49,7 @@ bool Socket::connectTo() {
     hints.ai_socktype = SOCK_DGRAM;
     addrinfo* found = nullptr;
     if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) {
-        std::cout << "Unknown host" << host << std::endl;
+        LogLine() << "Unknown host" << host;
         return false;
     }
     address = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
@@ -60,7 +60,7 @@ bool Socket::connectTo() {
 
 bool Socket::openConnections() {
     if (!createHandle()) {
-        std::cout << "[ERROR] socket entrance not being created at first" << std::endl;
+        LogLine() << "[ERROR] socket entrance not being created at first";
         return false;
     }
     sockaddr_in local{};
@@ -68,7 +68,7 @@ bool Socket::openConnections() {
     local.sin_addr.s_addr = htonl(INADDR_ANY);
     local.sin_port = htons(static_cast<uint16_t>(port));
     if (bind(handle, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) != 0) {
-        std::cout << "[ERROR] bind() for opening socket entrance" << std::endl;
+        LogLine() << "[ERROR] bind() for opening socket entrance";
         return false;
     }
     return true;
@@ -96,19 +96,17 @@ bool Socket::receiveDatagram(Buffer& b, sockaddr_in& sender, const char* failure
         error = ESHUTDOWN;
     }
     if (received < 0) {
-        std::cout << failureText;
+        LogLine line;
+        line << failureText;
         if (withErrorNumber) {
-            std::cout << error;
+            line << error;
         }
-        std::cout << std::endl;
         b.setLength(0);
         return false;
     }
-    std::cout << "[Information] " << senderLabel << dottedAddress(sender) << " Port: " << ntohs(sender.sin_port)
-              << std::endl;
+    LogLine() << "[Information] " << senderLabel << dottedAddress(sender) << " Port: " << ntohs(sender.sin_port);
     if (static_cast<unsigned long long>(received) > b.getSize()) {
-        std::cout << "[Warning] datagram of " << received << " bytes dropped: the buffer holds " << b.getSize()
-                  << std::endl;
+        LogLine() << "[Warning] datagram of " << received << " bytes dropped: the buffer holds " << b.getSize();
         b.setLength(0);
         return true;
     }
@@ -136,7 +134,7 @@ bool Socket::sendTo(const sockaddr_in& to, const Buffer& b) const {
     ssize_t sent = sendto(handle, b.getData(), b.getLength(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to),
                           sizeof(to));
     if (sent < 0 || static_cast<unsigned long long>(sent) != b.getLength()) {
-        std::cout << "[ERROR] sendto() is failing" << std::endl;
+        LogLine() << "[ERROR] sendto() is failing";
         return false;
     }
     return true;
