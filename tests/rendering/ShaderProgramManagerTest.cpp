@@ -4,6 +4,7 @@
 #include "rendering/ShaderProgramManager.h"
 #include "rendering/ShaderProgramManagerBase.h"
 #include "tests/rendering/DrawHelpers.h"
+#include "tests/rendering/TempDirectory.h"
 #include "tests/rendering/TestShaders.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/GlContext.h"
@@ -11,7 +12,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
-#include <fstream>
+#include <memory>
 
 using korvum::ShaderProgramManager;
 using testshaders::lines;
@@ -63,10 +64,8 @@ protected:
         GlTest::SetUp();
         manager = ShaderProgramManager::getInstance();
         ASSERT_NE(manager, nullptr);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        directory = std::filesystem::temp_directory_path() / "vortall_manager_test" / info->name();
-        std::filesystem::remove_all(directory);
-        std::filesystem::create_directories(directory);
+        files = std::make_unique<TempDirectory>("manager_test");
+        directory = files->path();
         previousPath = manager->getPath();
         manager->setPath(dir());
     }
@@ -75,15 +74,13 @@ protected:
     {
         manager->setPath(previousPath);
         manager->verbose = false;
+        files.reset();
     }
 
     // The shader directory, with its final slash.
     std::string dir() const { return directory.string() + "/"; }
 
-    void write(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(directory / name, std::ios::binary) << text;
-    }
+    void write(const std::string& name, const std::string& text) const { files->write(name, text); }
 
     // Program names are unique per test: the manager keeps what it made for the whole run.
     std::string unique(const std::string& name) const
@@ -100,6 +97,7 @@ protected:
     }
 
     ShaderProgramManager* manager = nullptr;
+    std::unique_ptr<TempDirectory> files;
     std::filesystem::path directory;
     std::string previousPath;
 };

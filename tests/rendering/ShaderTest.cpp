@@ -1,14 +1,13 @@
 #include "rendering/GLEntryPoint.h"
 #include "rendering/OpenGLError.h"
 #include "rendering/ShaderProgramBase.h"
+#include "tests/rendering/TempDirectory.h"
 #include "tests/rendering/TestShaders.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/GlContext.h"
 
 #include <gmock/gmock.h>
 
-#include <filesystem>
-#include <fstream>
 
 using testshaders::lines;
 using ::testing::ElementsAre;
@@ -27,12 +26,10 @@ class ShaderTest : public GlTest {
 protected:
     std::filesystem::path writeFile(const std::string& name, const std::string& text)
     {
-        const auto dir = std::filesystem::temp_directory_path() / "vortall_shader_test";
-        std::filesystem::create_directories(dir);
-        const auto file = dir / name;
-        std::ofstream(file, std::ios::binary) << text;
-        return file;
+        return files.write(name, text);
     }
+
+    TempDirectory files{"shader_test"};
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "rendering/TextureBase.h"
 #include "rendering/TextureManager.h"
 #include "tests/rendering/DrawHelpers.h"
+#include "tests/rendering/TempDirectory.h"
 #include "tests/rendering/TestShaders.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/GlContext.h"
@@ -11,7 +12,7 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 
 using korvum::Texture;
 using korvum::TextureBase;
@@ -47,9 +48,8 @@ class TextureTest : public GlTest {
 protected:
     static void SetUpTestSuite()
     {
-        directory = std::filesystem::temp_directory_path() / "vortall_texture_test";
-        std::filesystem::remove_all(directory);
-        std::filesystem::create_directories(directory);
+        files = std::make_unique<TempDirectory>("texture_test");
+        directory = files->path();
         const auto image = quadrants();
         ASSERT_EQ(lodepng::encode((directory / "quadrants.png").string(), image, side, side), 0u);
 
@@ -83,8 +83,10 @@ protected:
         }
         ASSERT_EQ(lodepng::encode((directory / "grey.png").string(), grey, side, side, LCT_GREY, 8), 0u);
 
-        std::ofstream(directory / "broken.png") << "not a png";
+        files->write("broken.png", "not a png");
     }
+
+    static void TearDownTestSuite() { files.reset(); }
 
     void SetUp() override
     {
@@ -120,9 +122,11 @@ protected:
                 context.pixel(3 * w / 4, h / 4)};
     }
 
+    static std::unique_ptr<TempDirectory> files;
     static std::filesystem::path directory;
 };
 
+std::unique_ptr<TempDirectory> TextureTest::files;
 std::filesystem::path TextureTest::directory;
 
 } // namespace
