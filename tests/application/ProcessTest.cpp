@@ -263,11 +263,20 @@ struct FailingStart {
     const char* label;
     std::vector<const char*> removedFiles;
     const char* lastLine;
+    // The Soil program is given a fragment shader that does not compile.
+    bool brokenSoil = false;
 };
 
 TEST(ApplicationProcess, TheFirstFailingStepEndsWithStatusOne) {
     const FailingStart cases[] = {
-        {"missing shader program", {"Shaders/shaderLeaf.gdef"}, "[ERROR] unable to establish shader program"},
+        {"missing Wood program", {"Shaders/shaderWood.gdef"}, "[ERROR] unable to establish shader program"},
+        {"missing Soil program", {"Shaders/shaderSoil.gdef"}, "[ERROR] unable to establish shader program"},
+        {"missing Hull program", {"Shaders/shaderHull.gdef"}, "[ERROR] unable to establish shader program"},
+        {"missing Explosion program", {"Shaders/shaderExplosion.gdef"}, "[ERROR] unable to establish shader program"},
+        {"missing Selection program", {"Shaders/shaderSelection.gdef"}, "[ERROR] unable to establish shader program"},
+        {"missing Laser program", {"Shaders/shaderLaser.gdef"}, "[ERROR] unable to establish shader program"},
+        {"missing Leaf program", {"Shaders/shaderLeaf.gdef"}, "[ERROR] unable to establish shader program"},
+        {"program that does not compile", {}, "[ERROR] unable to establish shader program", true},
         {"missing model list", {"models.txt"}, "[ERROR] unable to init Model manager"},
     };
     for (const FailingStart& c : cases) {
@@ -277,6 +286,11 @@ TEST(ApplicationProcess, TheFirstFailingStepEndsWithStatusOne) {
         installation.configure(closeAfterThreeUpdates);
         for (const char* file : c.removedFiles) {
             fs::remove(installation.data() / file);
+        }
+        if (c.brokenSoil) {
+            writeFile(installation.data() / "Shaders/shaderSoil.gdef",
+                      "<vertex><file>common.vert.glsl</file></vertex>\n<fragment><file>broken.frag.glsl</file></fragment>\n");
+            writeFile(installation.data() / "Shaders/broken.frag.glsl", "#version 330 core\nvoid main() { nonsense }\n");
         }
         EXPECT_EQ(installation.run(), 1) << installation.consoleText();
         const std::vector<std::string> log = installation.logLines();
