@@ -60,7 +60,6 @@ class Buffer : public Object {
 
     unsigned long long getSize() const { return size; }
     unsigned long long getLength() const { return length; }
-    unsigned long long getFree() const { return size - length; }
     // The storage, for filling by a receive; valid up to getSize() bytes.
     unsigned char* getData() { return data.get(); }
     const unsigned char* getData() const { return data.get(); }

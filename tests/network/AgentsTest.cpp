@@ -73,15 +73,21 @@ protected:
 
     // A connected client; its connection message has reached the server when this returns.
     Client& connectClient() {
+        const std::size_t seen = log.count("[Success] server got message! Type is: ");
+        Client& client = connectClientQuietly();
+        EXPECT_TRUE(log.waitFor("[Success] server got message! Type is: ", seen + 1));
+        return client;
+    }
+
+    // A client aimed at port that has sent its connection message and is reading.
+    Client& connectClientQuietly() {
         clients.push_back(std::make_unique<Client>());
         Client& client = *clients.back();
         client.setServerAddress("127.0.0.1");
         client.setPort(port);
         EXPECT_TRUE(client.initConnection());
-        const std::size_t seen = log.count("[Success] server got message! Type is: ");
         EXPECT_TRUE(client.initReadPoolLastServer());
         agentPorts.push_back(client.getSocket()->getLocalPort());
-        EXPECT_TRUE(log.waitFor("[Success] server got message! Type is: ", seen + 1));
         return client;
     }
 
@@ -320,6 +326,26 @@ TEST_F(Agents, ReadingTwiceIsRefused) {
     Client& client = connectClient();
     EXPECT_FALSE(client.initReadPoolLastServer());
     EXPECT_EQ(log.count("[ERROR] client is already reading server in pooling !\n"), 2u);
+}
+
+TEST_F(Agents, ClientWithoutAServerKeepsReadingUntilStopped) {
+    // A port that was just free: nothing listens there.
+    Socket probe;
+    probe.port = 0;
+    ASSERT_TRUE(probe.openConnections());
+    port = probe.getLocalPort();
+    probe.end();
+    Client& client = connectClientQuietly();
+    Buffer request = payload(1);
+    client.writeServerACK(request);
+    // The reading thread is still there after the refusals of the closed port: it logs
+    // the datagram of a stranger.
+    auto stranger = strangerAimedAt(client.getSocket()->getLocalPort());
+    ASSERT_TRUE(stranger->send(payload(2)));
+    EXPECT_TRUE(log.waitFor("[Warning] client dropped a datagram from 127.0.0.1"));
+    EXPECT_EQ(log.count("[ERROR] client cannot read server messages !"), 0u);
+    Buffer out(1024);
+    EXPECT_FALSE(client.readLastServer(out));
 }
 
 enum class StopPath { EndReadingThenConnection, ConnectionOnly, DestructionOnly, ReleaseSocket };
