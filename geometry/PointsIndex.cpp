@@ -1,5 +1,7 @@
 #include "geometry/PointsIndex.h"
 
+#include <bit>
+
 namespace korvum {
 
 namespace {
@@ -9,12 +11,17 @@ std::size_t lowestBit(std::size_t i) { return i & (~i + 1); }
 ShapeNode* PointsIndex::add(std::unique_ptr<Vector4D> point) {
     auto node = std::make_unique<ShapeNode>(point.get());
     ShapeNode* added = node.get();
-    slotOfPoint.assign(point.get(), slots.size());
+    const std::size_t slot = slots.size();
+    slotOfPoint.assign(point.get(), slot);
     slots.push_back(Entry{std::move(point), std::move(node)});
-    // Appending to a Fenwick tree: the new cell covers (n - lowbit(n), n].
-    const std::size_t n = slots.size();
-    counts.resize(n + 1, 0);
-    counts[n] = static_cast<int32_t>(1 + prefixCount(n - 1) - prefixCount(n - lowestBit(n)));
+    if (slot % slotsPerBlock == 0) {
+        // A new block: append its Fenwick cell, which covers blocks (n - lowbit(n), n].
+        alive.push_back(0);
+        const std::size_t n = alive.size();
+        counts.push_back(static_cast<int32_t>(prefixCount(n - 1) - prefixCount(n - lowestBit(n))));
+    }
+    alive[slot / slotsPerBlock] |= uint64_t{1} << (slot % slotsPerBlock);
+    addCount(slot / slotsPerBlock, 1);
     ++liveCount;
     return added;
 }
@@ -40,7 +47,8 @@ PointsIndex::Entry PointsIndex::release(const ShapeNode* node) {
 PointsIndex::Entry PointsIndex::releaseSlot(const Vector4D* point, std::size_t slot) {
     slotOfPoint.erase(point);
     Entry released = std::move(slots[slot]);
-    addCount(slot, -1);
+    alive[slot / slotsPerBlock] &= ~(uint64_t{1} << (slot % slotsPerBlock));
+    addCount(slot / slotsPerBlock, -1);
     --liveCount;
     if (slots.size() > 64 && liveCount < slots.size() / 2) {
         compact();
@@ -50,33 +58,43 @@ PointsIndex::Entry PointsIndex::releaseSlot(const Vector4D* point, std::size_t s
 
 void PointsIndex::reserve(std::size_t points) {
     slots.reserve(points);
-    counts.reserve(points + 1);
+    alive.reserve(points / slotsPerBlock + 1);
+    counts.reserve(points / slotsPerBlock + 2);
     slotOfPoint.reserve(points);
 }
 
 void PointsIndex::clear() {
     slots.clear();
     slotOfPoint.clear();
-    counts.clear();
+    alive.clear();
+    counts.assign(1, 0);
     liveCount = 0;
 }
 
 ShapeNode* PointsIndex::at(std::size_t rank) const {
-    // Binary lifting: the largest prefix of slots holding at most `rank` live entries.
-    std::size_t position = 0;
+    if (rank >= liveCount) {
+        return nullptr;
+    }
+    // Binary lifting over the blocks: the largest run of whole blocks holding at most `rank` entries.
+    std::size_t block = 0;
     std::size_t remaining = rank;
     std::size_t stepSize = 1;
-    while (stepSize * 2 <= slots.size()) {
+    while (stepSize * 2 <= alive.size()) {
         stepSize *= 2;
     }
     for (; stepSize > 0; stepSize /= 2) {
-        const std::size_t next = position + stepSize;
-        if (next <= slots.size() && static_cast<std::size_t>(counts[next]) <= remaining) {
-            position = next;
+        const std::size_t next = block + stepSize;
+        if (next <= alive.size() && static_cast<std::size_t>(counts[next]) <= remaining) {
+            block = next;
             remaining -= static_cast<std::size_t>(counts[next]);
         }
     }
-    return position < slots.size() ? slots[position].node.get() : nullptr;
+    // Then the remaining-th live slot of that block.
+    uint64_t bits = alive[block];
+    for (; remaining > 0; --remaining) {
+        bits &= bits - 1;
+    }
+    return slots[block * slotsPerBlock + static_cast<std::size_t>(std::countr_zero(bits))].node.get();
 }
 
 void PointsIndex::compact() {
@@ -93,25 +111,32 @@ void PointsIndex::compact() {
 }
 
 void PointsIndex::rebuildCounts() {
-    counts.assign(slots.size() + 1, 0);
-    for (std::size_t i = 1; i <= slots.size(); ++i) {
-        counts[i] += slots[i - 1].node ? 1 : 0;
+    const std::size_t blocks = (slots.size() + slotsPerBlock - 1) / slotsPerBlock;
+    alive.assign(blocks, 0);
+    counts.assign(blocks + 1, 0);
+    for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+        if (slots[slot].node) {
+            alive[slot / slotsPerBlock] |= uint64_t{1} << (slot % slotsPerBlock);
+            ++counts[slot / slotsPerBlock + 1];
+        }
+    }
+    for (std::size_t i = 1; i <= blocks; ++i) {
         const std::size_t parent = i + lowestBit(i);
-        if (parent <= slots.size()) {
+        if (parent <= blocks) {
             counts[parent] += counts[i];
         }
     }
 }
 
-void PointsIndex::addCount(std::size_t slot, int delta) {
-    for (std::size_t i = slot + 1; i < counts.size(); i += lowestBit(i)) {
+void PointsIndex::addCount(std::size_t block, int delta) {
+    for (std::size_t i = block + 1; i < counts.size(); i += lowestBit(i)) {
         counts[i] += delta;
     }
 }
 
-std::size_t PointsIndex::prefixCount(std::size_t slotCount) const {
+std::size_t PointsIndex::prefixCount(std::size_t blockCount) const {
     std::size_t sum = 0;
-    for (std::size_t i = slotCount; i > 0; i -= lowestBit(i)) {
+    for (std::size_t i = blockCount; i > 0; i -= lowestBit(i)) {
         sum += static_cast<std::size_t>(counts[i]);
     }
     return sum;

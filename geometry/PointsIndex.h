@@ -14,7 +14,8 @@ namespace korvum {
 // The shared points of an indexed shape and their nodes, which it owns, kept in the order
 // the points were added. Besides the lookup by point identity it answers "the entry at rank r"
 // in O(log P), so that a walk can step any number of entries at once: removed entries leave
-// holes that a Fenwick tree of live counts skips.
+// holes, skipped with a bit per slot and a Fenwick tree of live counts per block of 64 slots
+// (small enough to stay in cache).
 class PointsIndex {
 public:
     struct Entry {
@@ -56,12 +57,15 @@ private:
     Entry releaseSlot(const Vector4D* point, std::size_t slot);
     void compact();
     void rebuildCounts();
-    void addCount(std::size_t slot, int delta);
-    std::size_t prefixCount(std::size_t slots) const;
+    void addCount(std::size_t block, int delta);
+    std::size_t prefixCount(std::size_t blockCount) const;
+
+    static constexpr std::size_t slotsPerBlock = 64;
 
     std::vector<Entry> slots; // in order; removed entries are empty until the next compaction
     FlatHashMap<const Vector4D*, std::size_t, PointerHash> slotOfPoint;
-    std::vector<int32_t> counts; // Fenwick tree over slots, 1-based
+    std::vector<uint64_t> alive;          // one bit per slot
+    std::vector<int32_t> counts{0};       // Fenwick tree of live slots per block, 1-based
     std::size_t liveCount = 0;
 };
 

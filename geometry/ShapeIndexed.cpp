@@ -184,6 +184,12 @@ bool ShapeIndexed::reduceDetail(float factor) {
     if (target >= pointsIndex.size() || target == 0) {
         return false;
     }
+    // Work out every point's nearest corner in one pass in points order (close to allocation
+    // order), so that the random samples below mostly read remembered answers.
+    pointsIndex.forEach([](const ShapeNode* node) {
+        float distance = 0.0f;
+        node->getMinDistancePointExcluded(node->getCenter(), distance);
+    });
     int consecutiveFailures = 0;
     while (pointsIndex.size() > target) {
         Vector4D* chosen = chooseMinDeviationPoint();
@@ -271,28 +277,28 @@ bool ShapeIndexed::removePointRaw(Vector4D* p) {
     }
     pointsTreeStale = true;
     const bool removed = removeNode(node);
-    forgetNearestAround(nearest);
+    reviseNearestAround(p, nearest);
     return relinked && removed;
 }
 
-void ShapeIndexed::forgetNearestAround(const Vector4D* point) {
-    ShapeNode* around = pointsIndex.find(point);
+void ShapeIndexed::reviseNearestAround(const Vector4D* removed, Vector4D* survivor) {
+    ShapeNode* around = pointsIndex.find(survivor);
     if (around == nullptr) {
         return; // removed with its last triangle: its neighbours' lists changed and know it
     }
     around->forgetNearest();
-    // Each neighbour usually shares two triangles with the point: look it up once.
+    // Each neighbour usually shares two triangles with the survivor: revise it once.
     std::vector<const Vector4D*> seen;
     seen.reserve(2 * around->getTriangles().size());
     for (const Triangle* t : around->getTriangles()) {
         for (int i = 0; i < 3; ++i) {
             const Vector4D* corner = t->getPoint(i);
-            if (corner == point || std::find(seen.begin(), seen.end(), corner) != seen.end()) {
+            if (corner == survivor || std::find(seen.begin(), seen.end(), corner) != seen.end()) {
                 continue;
             }
             seen.push_back(corner);
             if (ShapeNode* neighbour = pointsIndex.find(corner)) {
-                neighbour->forgetNearest();
+                neighbour->reviseNearest(removed, survivor);
             }
         }
     }

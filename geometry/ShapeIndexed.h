@@ -75,8 +75,9 @@ class ShapeIndexed : public Shape {
 private:
     // The value lookup tree, rebuilt from the live points after removals or moves.
     const Octree<ShapeNode*>& lookupTree() const;
-    // Every node sharing a triangle with the point drops its cached nearest corner.
-    void forgetNearestAround(const Vector4D* point);
+    // After `removed` collapsed onto `survivor`: the nodes around the survivor revise the nearest
+    // corner they remember.
+    void reviseNearestAround(const Vector4D* removed, Vector4D* survivor);
 
     PointsIndex pointsIndex;
     mutable Octree<ShapeNode*> pointsTree;

@@ -91,6 +91,26 @@ Vector4D* ShapeNode::getMinDistancePointExcluded(Vector4D* p, float& distance) c
     return found;
 }
 
+void ShapeNode::reviseNearest(const Vector4D* removed, Vector4D* survivor) {
+    if (!nearestKnown) {
+        return;
+    }
+    if (nearest == removed || nearest == survivor || *survivor == *center) {
+        forgetNearest();
+        return;
+    }
+    // Every other corner stayed where it was, and losing `removed` cannot bring anything nearer:
+    // only the survivor can take the place of the remembered corner. On an exact tie the list
+    // order decides, so work it out again.
+    const float toSurvivor = (*survivor - *center).norm3D();
+    if (toSurvivor < nearestDistance) {
+        nearest = survivor;
+        nearestDistance = toSurvivor;
+    } else if (toSurvivor == nearestDistance) {
+        forgetNearest();
+    }
+}
+
 bool ShapeNode::replaceCenter(Vector4D* newPoint, ShapeNode* target) {
     bool replacedAll = true;
     for (Triangle* t : triangles) {

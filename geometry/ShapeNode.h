@@ -36,6 +36,10 @@ class ShapeNode : public Object {
     Vector4D* getMinDistancePointExcluded(Vector4D* p, float& distance) const;
     // To be called when a corner of a listed triangle moved or was relinked.
     void forgetNearest() { nearestKnown = false; }
+    // To be called on a neighbour of `survivor` once `removed` collapsed onto it (the survivor
+    // possibly moved, the list unchanged): keeps the remembered corner when the answer is
+    // certain to be the same and forgets it otherwise.
+    void reviseNearest(const Vector4D* removed, Vector4D* survivor);
     // Relinks every listed triangle from the center to newPoint and records in target those
     // that are still triangles; this node's list is left as it was.
     bool replaceCenter(Vector4D* newPoint, ShapeNode* target);

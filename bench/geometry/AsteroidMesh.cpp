@@ -8,19 +8,33 @@
 
 namespace asteroid_mesh {
 
-std::unique_ptr<korvum::Shape> makeSoup(int division) {
+std::vector<float> makeSoup(int division) {
     korvum::Sphere sphere(Vector4D(0, 0, 0, 1), 100.0f);
     sphere.setDivision(division);
-    auto soup = sphere.createShape();
+    const auto soup = sphere.createShape();
+    std::vector<float> corners;
+    corners.reserve(9 * soup->getTriangleCount());
     // Displacement is a function of the point alone, so corners shared by triangles stay equal.
-    for (korvum::Triangle* t : soup->getTriangles()) {
+    for (const korvum::Triangle* t : soup->getTriangles()) {
         for (int i = 0; i < 3; ++i) {
-            Vector4D& p = *t->getPoint(i);
+            const Vector4D& p = *t->getPoint(i);
             const float bump = 1.0f + 0.25f * korvum::Random::noise(p, 40, 3) + 0.05f * korvum::Random::noise(p, 7, 5);
-            p.setCoord(p.x * bump, p.y * bump, p.z * bump, 1.0f);
+            corners.push_back(p.x * bump);
+            corners.push_back(p.y * bump);
+            corners.push_back(p.z * bump);
         }
     }
-    return soup;
+    return corners;
+}
+
+std::unique_ptr<korvum::Shape> toShape(const std::vector<float>& corners) {
+    auto shape = std::make_unique<korvum::Shape>();
+    for (std::size_t i = 0; i + 9 <= corners.size(); i += 9) {
+        const float* c = &corners[i];
+        shape->addTriangle(new korvum::Triangle(Vector4D(c[0], c[1], c[2], 1), Vector4D(c[3], c[4], c[5], 1),
+                                                Vector4D(c[6], c[7], c[8], 1)));
+    }
+    return shape;
 }
 
 std::vector<korvum::Triangle*> copyTriangles(const korvum::Shape& soup, Order order) {

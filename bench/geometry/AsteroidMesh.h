@@ -10,8 +10,12 @@
 // Benchmark meshes: a sphere displaced by value noise along its radius, as the asteroids are.
 namespace asteroid_mesh {
 
-// The triangle soup of a bumpy sphere of the given division (about division^2 / 2 points).
-std::unique_ptr<korvum::Shape> makeSoup(int division);
+// The corners of a bumpy sphere's triangles (about division^2 / 2 points, twice as many
+// triangles), nine floats per triangle. Kept as plain numbers so that cached meshes do not sit
+// in the instance registry while other shapes are measured.
+std::vector<float> makeSoup(int division);
+// A triangle soup shape holding those triangles.
+std::unique_ptr<korvum::Shape> toShape(const std::vector<float>& corners);
 
 enum class Order { Generated, SortedByX, Shuffled };
 // Copies of the soup's triangles in the given order, ready to be added to an indexed shape.

@@ -27,13 +27,19 @@ void meshSizes(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond);
 }
 
-const Shape& soupOf(int division) {
-    static std::map<int, std::unique_ptr<Shape>> soups;
+const std::vector<float>& soupOf(int division) {
+    static std::map<int, std::vector<float>> soups;
     auto& soup = soups[division];
-    if (!soup) {
+    if (soup.empty()) {
         soup = asteroid_mesh::makeSoup(division);
     }
-    return *soup;
+    return soup;
+}
+
+// An indexed shape built from the soup, the soup itself already gone.
+std::unique_ptr<ShapeIndexed> indexedOf(int division) {
+    const auto soup = asteroid_mesh::toShape(soupOf(division));
+    return std::make_unique<ShapeIndexed>(*soup, 1.0f);
 }
 
 // Silences the engine's warnings while a benchmark runs (none are expected).
@@ -47,12 +53,11 @@ private:
 };
 
 void BM_ReduceDetailHalf(benchmark::State& state) {
-    const Shape& soup = soupOf(static_cast<int>(state.range(0)));
     std::size_t before = 0;
     std::size_t after = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto shape = std::make_unique<ShapeIndexed>(soup, 1.0f);
+        auto shape = indexedOf(static_cast<int>(state.range(0)));
         before = shape->getPointCount();
         Random::restart();
         state.ResumeTiming();
@@ -72,9 +77,7 @@ BENCHMARK(BM_ReduceDetailHalf)->Apply(meshSizes);
 
 // The same halving with meshoptimizer's simplifier on the same indexed mesh.
 void BM_MeshoptSimplifyHalf(benchmark::State& state) {
-    const Shape& soup = soupOf(static_cast<int>(state.range(0)));
-    ShapeIndexed shape(soup, 1.0f);
-    const asteroid_mesh::FlatMesh mesh = asteroid_mesh::flatten(shape);
+    const asteroid_mesh::FlatMesh mesh = asteroid_mesh::flatten(*indexedOf(static_cast<int>(state.range(0))));
     const std::size_t vertexCount = mesh.positions.size() / 3;
     std::vector<uint32_t> result(mesh.indices.size());
     std::size_t written = 0;
@@ -91,23 +94,24 @@ BENCHMARK(BM_MeshoptSimplifyHalf)->Apply(meshSizes);
 
 // Indexed copy of a triangle soup, as model loading and cloning do it (copies and merging).
 void BM_IndexedCopy(benchmark::State& state) {
-    const Shape& soup = soupOf(static_cast<int>(state.range(0)));
+    const auto soup = asteroid_mesh::toShape(soupOf(static_cast<int>(state.range(0))));
     std::size_t points = 0;
     for (auto _ : state) {
-        auto shape = std::make_unique<ShapeIndexed>(soup, 1.0f);
+        auto shape = std::make_unique<ShapeIndexed>(*soup, 1.0f);
         state.PauseTiming();
         points = shape->getPointCount();
         shape.reset();
         state.ResumeTiming();
     }
     state.counters["points"] = static_cast<double>(points);
-    state.counters["triangles"] = static_cast<double>(soup.getTriangleCount());
+    state.counters["triangles"] = static_cast<double>(soup->getTriangleCount());
 }
 BENCHMARK(BM_IndexedCopy)->Apply(meshSizes);
 
 // Merging alone: adding ready triangles in three arrival orders.
 void BM_MergeOrder(benchmark::State& state) {
-    const Shape& soup = soupOf(static_cast<int>(state.range(0)));
+    const auto soupShape = asteroid_mesh::toShape(soupOf(static_cast<int>(state.range(0))));
+    const Shape& soup = *soupShape;
     const auto order = static_cast<Order>(state.range(1));
     std::size_t points = 0;
     for (auto _ : state) {

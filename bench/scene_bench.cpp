@@ -1,0 +1,234 @@
+// Loading a large OBJ model: the engine's loader (text scan, triangles, point merge, GPU
+// upload) and its text scan alone, side by side with tinyobjloader parsing the same file.
+// The model is a generated grid of about one million triangles in a temporary directory.
+#include "geometry/ShapeIndexed.h"
+#include "geometry/Triangle.h"
+#include "rendering/BaseGL.h"
+#include "rendering/GLBaseStructure.h"
+#include "rendering/OpenGLError.h"
+#include "rendering/Shader.h"
+#include "rendering/ShaderProgram.h"
+#include "rendering/ShaderProgramManagerBase.h"
+#include "rendering/TextureManager.h"
+#include "scene/IObject3D.h"
+#include "scene/LoaderFormatOBJ.h"
+#include "scene/ObjText.h"
+
+#include <GLFW/glfw3.h>
+#include <benchmark/benchmark.h>
+#include <tiny_obj_loader.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using korvum::ObjText;
+
+constexpr int GRID = 708;  // 708 x 708 points, 2 x 707 x 707 = 999,698 triangles
+constexpr int64_t TRIANGLES = 2LL * (GRID - 1) * (GRID - 1);
+
+std::filesystem::path modelDirectory() {
+    static const std::filesystem::path directory = [] {
+        auto path = std::filesystem::temp_directory_path() / "vortall_scene_bench";
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return directory;
+}
+
+// Writes the grid once per run: a gently waved surface, six decimals per coordinate.
+const std::string& modelFile() {
+    static const std::string file = [] {
+        const std::filesystem::path path = modelDirectory() / "grid.obj";
+        std::FILE* out = std::fopen(path.c_str(), "w");
+        std::fprintf(out, "# %d x %d point grid\no grid\n", GRID, GRID);
+        for (int j = 0; j < GRID; ++j) {
+            for (int i = 0; i < GRID; ++i) {
+                std::fprintf(out, "v %.6f %.6f %.6f\n", i * 0.1, 0.3 * std::sin(i * 0.05) * std::cos(j * 0.07),
+                             j * 0.1);
+            }
+        }
+        for (int j = 0; j + 1 < GRID; ++j) {
+            for (int i = 0; i + 1 < GRID; ++i) {
+                const int a = j * GRID + i + 1;
+                std::fprintf(out, "f %d %d %d\nf %d %d %d\n", a, a + GRID, a + GRID + 1, a, a + GRID + 1, a + 1);
+            }
+        }
+        std::fclose(out);
+        return path.string();
+    }();
+    return file;
+}
+
+std::string readAll(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool contextReady() {
+    static const bool ready = [] {
+        if (glfwInit() != GLFW_TRUE) {
+            return false;
+        }
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+        GLFWwindow* window = glfwCreateWindow(64, 64, "scene bench", nullptr, nullptr);
+        if (window == nullptr) {
+            return false;
+        }
+        glfwMakeContextCurrent(window);
+        const bool entryPoints = BaseGL::init() && Shader::init() && ShaderProgram::init() && OpenGLError::init() &&
+                                 GLBaseStructure::init() && korvum::ShaderProgramManagerBase::init() &&
+                                 korvum::TextureManager::init();
+        if (entryPoints) {
+            korvum::ShaderProgramManager::getInstance()->setPath(VORTALL_SOURCE_DIR "/tests/scene/data/Shaders/");
+        }
+        return entryPoints;
+    }();
+    return ready;
+}
+
+void setThroughput(benchmark::State& state, std::size_t bytes) {
+    state.SetItemsProcessed(state.iterations() * TRIANGLES);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+    state.counters["triangles"] = static_cast<double>(TRIANGLES);
+}
+
+// The loader's text scan alone: every line split, "v" values and face corners read with the
+// loader's own scanning, stored as the loader stores them, no triangles built.
+struct Scanned {
+    std::vector<Vector4D> positions;
+    std::vector<ObjText::Corner> corners;
+};
+
+void scan(const std::string& text, Scanned& out) {
+    out.positions.clear();
+    out.corners.clear();
+    ObjText::forEachLine(text, [&](std::string_view line) {
+        std::size_t keywordEnd = line.find(' ');
+        if (keywordEnd == std::string_view::npos) {
+            keywordEnd = line.size();
+        }
+        const std::string_view keyword = line.substr(0, keywordEnd);
+        if (keyword == "v") {
+            Vector4D point;
+            ObjText::readPoint(line, keywordEnd, point);
+            out.positions.push_back(point);
+        } else if (keyword == "f") {
+            std::size_t position = keywordEnd;
+            ObjText::Corner corner;
+            while (ObjText::readCorner(line, position, corner) == ObjText::CornerResult::Read) {
+                out.corners.push_back(corner);
+            }
+        }
+        return true;
+    });
+}
+
+void BM_ObjTextScan(benchmark::State& state) {
+    const std::string& file = modelFile();
+    Scanned scanned;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        // The file is read inside the loop, as both loaders do.
+        const std::string text = readAll(file);
+        bytes = text.size();
+        scan(text, scanned);
+        benchmark::DoNotOptimize(scanned.corners.data());
+    }
+    setThroughput(state, bytes);
+}
+BENCHMARK(BM_ObjTextScan)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_TinyObjLoaderParse(benchmark::State& state) {
+    const std::string& file = modelFile();
+    for (auto _ : state) {
+        tinyobj::attrib_t attrib;
+        std::vector<tinyobj::shape_t> shapes;
+        std::vector<tinyobj::material_t> materials;
+        std::string warning;
+        std::string error;
+        const bool ok = tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, file.c_str(),
+                                         modelDirectory().c_str(), true);
+        if (!ok || shapes.empty()) {
+            state.SkipWithError("tinyobjloader failed");
+            return;
+        }
+        benchmark::DoNotOptimize(attrib.vertices.data());
+    }
+    setThroughput(state, std::filesystem::file_size(file));
+}
+BENCHMARK(BM_TinyObjLoaderParse)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The scan, then the triangles and the point merge of an indexed shape, as the loader does
+// for a model without UV coordinates (no GPU upload).
+void BM_ScanAndMerge(benchmark::State& state) {
+    const std::string& file = modelFile();
+    Scanned scanned;
+    const Vector4D zero;
+    auto at = [&](int index) -> const Vector4D& {
+        return index >= 1 && static_cast<std::size_t>(index) <= scanned.positions.size()
+                   ? scanned.positions[static_cast<std::size_t>(index) - 1]
+                   : zero;
+    };
+    for (auto _ : state) {
+        scan(readAll(file), scanned);
+        korvum::ShapeIndexed shape;
+        for (std::size_t k = 0; k + 2 < scanned.corners.size(); k += 3) {
+            shape.addTriangle(new korvum::Triangle(at(scanned.corners[k].position), at(scanned.corners[k + 1].position),
+                                                   at(scanned.corners[k + 2].position), nullptr, nullptr, nullptr,
+                                                   nullptr));
+        }
+        benchmark::DoNotOptimize(shape.getPointCount());
+        state.PauseTiming();  // freeing a million triangles is not part of loading
+        shape.clear();
+        state.ResumeTiming();
+    }
+    setThroughput(state, std::filesystem::file_size(file));
+}
+BENCHMARK(BM_ScanAndMerge)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The whole load: material file look-up, scan, triangles, point merge, resting on the lowest
+// point, GPU arrays and upload, limits.
+void BM_LoaderFormatOBJLoad(benchmark::State& state) {
+    if (!contextReady()) {
+        state.SkipWithError("no OpenGL context (run under scripts/with-display)");
+        return;
+    }
+    const std::string& file = modelFile();
+    for (auto _ : state) {
+        std::ostringstream sink;
+        std::streambuf* previous = std::cout.rdbuf(sink.rdbuf());
+        korvum::LoaderFormatOBJ loader;
+        loader.path = modelDirectory().string() + "/";
+        std::istringstream list("grid.obj");
+        const bool ok = loader.load(list);
+        bool compound = false;
+        std::unique_ptr<korvum::IObject3D> object(loader.feedObject(compound));
+        std::cout.rdbuf(previous);
+        if (!ok || !object) {
+            state.SkipWithError("the loader failed");
+            return;
+        }
+        state.PauseTiming();
+        object.reset();
+        state.ResumeTiming();
+    }
+    setThroughput(state, std::filesystem::file_size(file));
+}
+BENCHMARK(BM_LoaderFormatOBJLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
