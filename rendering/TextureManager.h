@@ -37,13 +37,13 @@ class TextureManager : public Object {
 
     void dump() const override;
 
-    // The directory of the texture files, with its final separator.
-    std::string path;
-
     static TextureManager* instance;
 
 private:
     TextureManager() = default;
+
+    // The directory of the texture files, with its final separator.
+    std::string path;
 
     std::map<std::string, std::unique_ptr<Texture>> textures;
 };
