@@ -23,7 +23,8 @@ public:
     void face(std::initializer_list<int> positions) {
         std::string text = "f";
         for (int p : positions) {
-            text += " " + std::to_string(p);
+            text += ' ';
+            text += std::to_string(p);
         }
         line(text);
     }
