@@ -1,6 +1,7 @@
 // Loading a large OBJ model: the engine's loader (text scan, triangles, point merge, GPU
 // upload) and its text scan alone, side by side with tinyobjloader parsing the same file.
 // The model is a generated grid of about one million triangles in a temporary directory.
+#include "geometry/Shape.h"
 #include "geometry/ShapeIndexed.h"
 #include "geometry/Triangle.h"
 #include "rendering/BaseGL.h"
@@ -173,9 +174,11 @@ void BM_TinyObjLoaderParse(benchmark::State& state) {
 }
 BENCHMARK(BM_TinyObjLoaderParse)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The scan, then the triangles and the point merge of an indexed shape, as the loader does
-// for a model without UV coordinates (no GPU upload).
-void BM_ScanAndMerge(benchmark::State& state) {
+// The scan, then the triangles added to a shape: to a plain Shape (triangle objects only) or
+// to an indexed shape (with the point merge), as the loader does for a model without UV
+// coordinates. No GPU upload.
+template <typename ShapeKind>
+void BM_ScanAndTriangles(benchmark::State& state) {
     const std::string& file = modelFile();
     Scanned scanned;
     const Vector4D zero;
@@ -186,20 +189,25 @@ void BM_ScanAndMerge(benchmark::State& state) {
     };
     for (auto _ : state) {
         scan(readAll(file), scanned);
-        korvum::ShapeIndexed shape;
+        auto shape = std::make_unique<ShapeKind>();
         for (std::size_t k = 0; k + 2 < scanned.corners.size(); k += 3) {
-            shape.addTriangle(new korvum::Triangle(at(scanned.corners[k].position), at(scanned.corners[k + 1].position),
-                                                   at(scanned.corners[k + 2].position), nullptr, nullptr, nullptr,
-                                                   nullptr));
+            shape->addTriangle(new korvum::Triangle(at(scanned.corners[k].position),
+                                                    at(scanned.corners[k + 1].position),
+                                                    at(scanned.corners[k + 2].position), nullptr, nullptr, nullptr,
+                                                    nullptr));
         }
-        benchmark::DoNotOptimize(shape.getPointCount());
+        benchmark::DoNotOptimize(shape->getTriangleCount());
         state.PauseTiming();  // freeing a million triangles is not part of loading
-        shape.clear();
+        shape.reset();
         state.ResumeTiming();
     }
     setThroughput(state, std::filesystem::file_size(file));
 }
-BENCHMARK(BM_ScanAndMerge)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScanAndTriangles<korvum::Shape>)->Name("BM_ScanAndTriangles")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScanAndTriangles<korvum::ShapeIndexed>)
+    ->Name("BM_ScanAndMerge")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The whole load: material file look-up, scan, triangles, point merge, resting on the lowest
 // point, GPU arrays and upload, limits.
