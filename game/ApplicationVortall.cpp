@@ -413,6 +413,10 @@ bool ApplicationVortall::updateWorld(float dt) {
     for (Bullet& bullet : bullets) {
         if (bullet.isAlive) {
             bullet.update(dt);
+        } else {
+            // A bullet that died with a blast's blow in a slot would keep it out of the pool
+            // until it is fired again: a dead bullet still gives back its dead blows.
+            bullet.cleanForces();
         }
     }
     for (Explosion& explosion : explosions) {
@@ -598,7 +602,9 @@ void ApplicationVortall::manageButton(GLFWwindow*, int button, int action, int) 
     Vector4D origin;
     Vector4D direction;
     Vector4D up;
-    world->computePick(static_cast<int>(cursorX), static_cast<int>(cursorY), origin, direction, up);
+    if (!world->computePick(static_cast<int>(cursorX), static_cast<int>(cursorY), origin, direction, up)) {
+        return; // no ray through the cursor (no projection, or a view that cannot be inverted)
+    }
     origin = origin + direction * 10.0f;
     Vector4D velocity = direction * bulletSpeed;
     velocity.w = 0.0f;
@@ -647,8 +653,10 @@ bool ApplicationVortall::manageJoystickButton() {
     const int y = static_cast<int>(height * 0.5);
     world->moveSelectionBeam(x, y);
     Triangle hit;
+    // The asteroids are drawn by clones, so the picked object is matched against their
+    // incarnations, whatever its class.
     IObject3D* picked = world->pickObject(x, y, hit);
-    if (picked == nullptr || std::string(picked->getInstanceClassName()) != ShapeIndexed3D::className) {
+    if (picked == nullptr) {
         return true;
     }
     const Vector4D centre = hit.getIsoBaryCenter();
@@ -723,6 +731,9 @@ bool ApplicationVortall::updateRemoteViewer(Buffer& b) {
 }
 
 bool ApplicationVortall::serveRemoteRequests() {
+    if (!server) {
+        return true;
+    }
     while (server->hasRequest()) {
         std::unique_ptr<Buffer> request(server->feedRequest());
         if (!request) {

@@ -1,0 +1,332 @@
+// The simulation step of a real game instance (shipped data, shared OpenGL context).
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "game/ApplicationVortall.h"
+#include "tests/game/GameInstance.h"
+#include "tests/support/CoutCapture.h"
+
+namespace korvum {
+namespace {
+
+using gametest::distance;
+using gametest::stepTime;
+
+class GameStep : public GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        ASSERT_TRUE(gametest::startGame(game, ""));
+    }
+
+    Vector4D camera() const { return game.world->camera; }
+
+    // Asteroid i, alone in front of the camera: still, unspun, of size 1 (radius 6).
+    Enemy& stillAsteroid(int i, const Vector4D& position) {
+        Enemy& asteroid = game.enemies[i];
+        asteroid.speed.setNull();
+        asteroid.cineticMoment.setNull();
+        asteroid.radius = 6.0f;
+        asteroid.setPosition(position);
+        return asteroid;
+    }
+
+    int aliveExplosions() const {
+        int count = 0;
+        for (const Explosion& explosion : game.explosions) {
+            count += explosion.isAlive ? 1 : 0;
+        }
+        return count;
+    }
+
+    ApplicationVortall game;
+};
+
+TEST_F(GameStep, TheFirstStepBringsAllFiftyAsteroidsToLifeWithinRange) {
+    for (const Enemy& asteroid : game.enemies) {
+        ASSERT_FALSE(asteroid.isAlive);
+    }
+    game.updateWorld(stepTime);
+    const Vector4D avatar = game.avatar.getPosition();
+    for (const Enemy& asteroid : game.enemies) {
+        ASSERT_TRUE(asteroid.isAlive);
+        const Vector4D p = asteroid.getPosition();
+        EXPECT_TRUE(distance(p, camera()) < 250.0f || distance(p, avatar) < 250.0f);
+        EXPECT_GE(asteroid.maxAge, 1.0f);
+        EXPECT_LE(asteroid.maxAge, 11.0f);
+        EXPECT_FLOAT_EQ(asteroid.radius, asteroid.maxAge * 6.0f);
+        EXPECT_NEAR(asteroid.speed.norm3D(), 20.0f, 1e-3f);
+    }
+}
+
+// A bullet at the origin flying along -z at 200 units/s sweeps 4 units in a step of 0.02 s;
+// with radii 1 and 6 it reaches an asteroid whose centre lies within 4 + 7 along its path and
+// less than 7 across it, ahead or behind.
+TEST_F(GameStep, TheSweptSphereRuleDecidesAHit) {
+    struct Case {
+        Vector4D offset;
+        bool hit;
+        float along;
+    };
+    const Case cases[] = {
+        {Vector4D(6.9f, 0.0f, -10.0f, 0.0f), true, 10.0f},
+        {Vector4D(6.9f, 0.0f, -11.5f, 0.0f), false, 0.0f},
+        {Vector4D(0.0f, 7.0f, -5.0f, 0.0f), false, 0.0f},
+        {Vector4D(0.0f, 0.0f, 10.0f, 0.0f), true, -10.0f},
+        {Vector4D(0.0f, -6.5f, 0.0f, 0.0f), true, 0.0f},
+    };
+    const Vector4D origin(0.0f, 0.0f, -30.0f, 1.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset);
+        game.spawnBullet(origin, Vector4D(0.0f, 0.0f, -200.0f, 0.0f), Vector4D(0.0f, 1.0f, 0.0f, 0.0f));
+        Bullet& bullet = game.bullets[0];
+        ASSERT_TRUE(bullet.isAlive);
+        Enemy& asteroid = stillAsteroid(0, origin + c.offset);
+        Vector4D point(9.0f, 9.0f, 9.0f, 1.0f);
+        Vector4D direction(9.0f, 9.0f, 9.0f, 0.0f);
+        EXPECT_EQ(game.isColliding(&asteroid, point, direction, stepTime), c.hit);
+        if (c.hit) {
+            EXPECT_FALSE(bullet.isAlive);
+            EXPECT_EQ(point, origin);
+            EXPECT_NEAR(direction.z, -c.along, 1e-4f);
+            EXPECT_NEAR(direction.x, 0.0f, 1e-6f);
+        } else {
+            EXPECT_TRUE(bullet.isAlive);
+            EXPECT_EQ(point, Vector4D(9.0f, 9.0f, 9.0f, 1.0f));
+            bullet.die();
+        }
+    }
+}
+
+TEST_F(GameStep, ABulletFiredAtAnAsteroidHitsItMakesOneExplosionAndPushesIt) {
+    game.updateWorld(stepTime);
+    Enemy& target = stillAsteroid(0, Vector4D(0.0f, 0.0f, -100.0f, 1.0f));
+    game.spawnBullet(Vector4D(0.0f, 0.0f, -10.0f, 1.0f), Vector4D(0.0f, 0.0f, -200.0f, 0.0f),
+                     Vector4D(0.0f, 1.0f, 0.0f, 0.0f));
+    ASSERT_EQ(aliveExplosions(), 0);
+    int steps = 0;
+    while (game.bullets[0].isAlive && steps < 40) {
+        game.updateWorld(stepTime);
+        ++steps;
+    }
+    ASSERT_FALSE(game.bullets[0].isAlive) << "the bullet never hit";
+    EXPECT_LT(game.bullets[0].age, 1.0f) << "it died of age, not of a hit";
+    ASSERT_EQ(aliveExplosions(), 1);
+    const Vector4D blast = game.explosions[0].getPosition();
+    EXPECT_NEAR(blast.x, 0.0f, 1e-4f);
+    EXPECT_LE(distance(blast, target.getPosition()), 4.0f + 7.0f + 1e-3f);
+
+    int pushes = 0;
+    for (int slot = 0; slot < PhysicalObject::FORCE_SLOTS; ++slot) {
+        if (target.forces[slot] != nullptr && target.forces[slot]->isAlive) {
+            EXPECT_TRUE(target.hasForcePoint[slot]);
+            ++pushes;
+        }
+    }
+    EXPECT_EQ(pushes, 1);
+    game.updateWorld(stepTime);
+    EXPECT_LT(target.speed.z, -1.0f) << "pushed along the bullet's flight";
+    EXPECT_TRUE(target.isAlive);
+}
+
+TEST_F(GameStep, TheRangeKeeperRespawnsOnlyWhatIsFarFromBothCameraAndAvatar) {
+    game.updateWorld(stepTime);
+    const Vector4D far(-260.0f, 0.0f, 0.0f, 1.0f);
+
+    // 260 from the camera but 100 from the avatar: it stays where it is.
+    game.avatar.setPosition(Vector4D(-160.0f, 0.0f, 0.0f, 1.0f));
+    stillAsteroid(5, far);
+    game.updateEnemiesRange(stepTime);
+    EXPECT_TRUE(game.enemies[5].isAlive);
+    EXPECT_EQ(game.enemies[5].getPosition(), far);
+
+    // 260 from both: respawned in the same call, 245 from one of them.
+    game.avatar.setPosition(Vector4D(15.0f, 10.0f, -20.0f, 1.0f));
+    ASSERT_GT(distance(far, game.avatar.getPosition()), 250.0f);
+    stillAsteroid(5, far);
+    game.updateEnemiesRange(stepTime);
+    const Vector4D p = game.enemies[5].getPosition();
+    EXPECT_TRUE(game.enemies[5].isAlive);
+    const float toCamera = distance(p, camera());
+    const float toAvatar = distance(p, game.avatar.getPosition());
+    EXPECT_TRUE(std::abs(toCamera - 245.0f) < 1e-2f || std::abs(toAvatar - 245.0f) < 1e-2f)
+        << toCamera << " / " << toAvatar;
+
+    // A dead asteroid comes back whatever its distance.
+    game.enemies[6].die();
+    game.updateEnemiesRange(stepTime);
+    EXPECT_TRUE(game.enemies[6].isAlive);
+}
+
+TEST_F(GameStep, AHitWithNoFreeBlowSkipsTheBlowButStillExplodes) {
+    game.updateWorld(stepTime);
+    Enemy& target = stillAsteroid(0, Vector4D(0.0f, 0.0f, -100.0f, 1.0f));
+    Enemy& neighbour = stillAsteroid(1, Vector4D(0.0f, 10.0f, -100.0f, 1.0f));
+    target.initForces();
+    neighbour.initForces();
+    while (game.blowPool.acquire() != nullptr) {
+    }
+    Vector4D point(0.0f, 0.0f, -94.0f, 1.0f);
+    Vector4D direction(0.0f, 0.0f, -1.0f, 0.0f);
+    game.addBlowForce(&target, point, 300.0f, direction);
+    EXPECT_EQ(aliveExplosions(), 1);
+    for (int slot = 0; slot < PhysicalObject::FORCE_SLOTS; ++slot) {
+        EXPECT_EQ(target.forces[slot], nullptr);
+        EXPECT_EQ(neighbour.forces[slot], nullptr);
+    }
+
+    // One blow back in the pool: the target takes it, the neighbour's blow is skipped.
+    game.blowPool.items[42].available = true;
+    game.addBlowForce(&target, point, 300.0f, direction);
+    EXPECT_EQ(target.forces[0], &game.blowPool.items[42]);
+    EXPECT_EQ(neighbour.forces[0], nullptr);
+    EXPECT_EQ(gametest::freeBlows(game), 0);
+}
+
+TEST_F(GameStep, ABlastPushesEveryLiveNeighbourWithin20UnitsExceptTheTarget) {
+    game.updateWorld(stepTime);
+    Enemy& target = stillAsteroid(0, Vector4D(0.0f, 0.0f, -100.0f, 1.0f));
+    Enemy& near = stillAsteroid(1, Vector4D(0.0f, 19.0f, -100.0f, 1.0f));
+    Enemy& far = stillAsteroid(2, Vector4D(0.0f, 21.0f, -100.0f, 1.0f));
+    Enemy& dead = stillAsteroid(3, Vector4D(0.0f, -5.0f, -100.0f, 1.0f));
+    dead.die();
+    for (Enemy* e : {&target, &near, &far, &dead}) {
+        e->initForces();
+    }
+    Vector4D point(0.0f, 0.0f, -100.0f, 1.0f);
+    Vector4D direction(0.0f, 0.0f, -1.0f, 0.0f);
+    game.addBlowForce(&target, point, 300.0f, direction);
+    ASSERT_NE(near.forces[0], nullptr);
+    EXPECT_FALSE(near.hasForcePoint[0]);
+    Vector4D push;
+    ASSERT_TRUE(near.forces[0]->getForce(push, near.getPosition(), near.speed));
+    EXPECT_NEAR(push.y, 300.0f, 1e-3f);
+    ASSERT_NE(target.forces[0], nullptr);
+    EXPECT_TRUE(target.hasForcePoint[0]);
+    EXPECT_EQ(target.forces[1], nullptr) << "the target is not its own neighbour";
+    EXPECT_EQ(far.forces[0], nullptr);
+    EXPECT_EQ(dead.forces[0], nullptr);
+}
+
+TEST_F(GameStep, OnAClientTheStepMovesNothing) {
+    ApplicationVortall client;
+    ASSERT_TRUE(gametest::startGame(client, gametest::clientConfiguration(gametest::freeUdpPort())));
+    ASSERT_TRUE(client.isClient);
+    ASSERT_TRUE(client.isConnected);
+    const Matrix4D avatarBefore = *client.avatar.getMatrixObject();
+    CoutCapture log;
+    for (int i = 0; i < 10; ++i) {
+        client.updateWorld(stepTime);
+    }
+    const std::string text = log.text();
+    std::size_t count = 0;
+    for (std::size_t at = text.find("[Information] No update from server !"); at != std::string::npos;
+         at = text.find("[Information] No update from server !", at + 1)) {
+        ++count;
+    }
+    EXPECT_EQ(count, 10u);
+    for (const Enemy& asteroid : client.enemies) {
+        EXPECT_FALSE(asteroid.isAlive);
+        EXPECT_EQ(asteroid.getPosition(), Vector4D(0.0f, 0.0f, 0.0f, 1.0f));
+    }
+    for (const Bullet& bullet : client.bullets) {
+        EXPECT_FALSE(bullet.isAlive);
+    }
+    for (const Explosion& explosion : client.explosions) {
+        EXPECT_FALSE(explosion.isAlive);
+    }
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(client.avatar.getMatrixObject()->m[i], avatarBefore.m[i]);
+    }
+}
+
+// A bullet that dies (here by a hit) while a blast's blow is still in its slots.
+TEST_F(GameStep, ABlowHeldByABulletThatDiesComesBackToThePool) {
+    game.updateWorld(stepTime);
+    const Vector4D up(0.0f, 1.0f, 0.0f, 0.0f);
+    game.spawnBullet(Vector4D(0.0f, 0.0f, -50.0f, 1.0f), Vector4D(0.0f, 0.0f, -200.0f, 0.0f), up);
+    Bullet& bullet = game.bullets[0];
+    Enemy& target = stillAsteroid(0, Vector4D(0.0f, 5.0f, -50.0f, 1.0f));
+    Vector4D point(0.0f, 0.0f, -45.0f, 1.0f);
+    Vector4D direction(0.0f, 0.0f, -1.0f, 0.0f);
+    game.addBlowForce(&target, point, 300.0f, direction);
+    ASSERT_NE(bullet.forces[0], nullptr) << "the bullet is a neighbour of the hit";
+    const int freeBefore = gametest::freeBlows(game);
+    bullet.die();
+    for (int step = 0; step < 20; ++step) {
+        game.updateWorld(stepTime);
+    }
+    EXPECT_EQ(bullet.forces[0], nullptr);
+    EXPECT_GE(gametest::freeBlows(game), freeBefore + 2) << "the bullet's and the target's blows are back";
+}
+
+// 100,000 steps of 0.02 s with random shots, half of them aimed at a live asteroid.
+TEST_F(GameStep, ALongRunStaysFiniteInRangeAndGivesEveryBlowBack) {
+    std::mt19937 shots(7);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    const Vector4D up(0.0f, 1.0f, 0.0f, 0.0f);
+    int leastFree = gametest::freeBlows(game);
+    auto checkWorld = [&](int step) {
+        const Vector4D avatar = game.avatar.getPosition();
+        ASSERT_TRUE(gametest::isFinite(*game.avatar.getMatrixObject())) << "step " << step;
+        ASSERT_TRUE(gametest::isFinite(game.avatar.speed)) << "step " << step;
+        for (const Enemy& asteroid : game.enemies) {
+            ASSERT_TRUE(gametest::isFinite(*asteroid.getMatrixObject())) << "step " << step;
+            ASSERT_TRUE(gametest::isFinite(asteroid.speed) && gametest::isFinite(asteroid.cineticMoment));
+            if (asteroid.isAlive) {
+                const Vector4D p = asteroid.getPosition();
+                const float reach = 250.0f + asteroid.speed.norm3D() * stepTime + 1.0f;
+                ASSERT_TRUE(distance(p, camera()) < reach || distance(p, avatar) < reach) << "step " << step;
+            }
+        }
+        for (const Bullet& bullet : game.bullets) {
+            ASSERT_TRUE(gametest::isFinite(*bullet.getMatrixObject()) && gametest::isFinite(bullet.speed));
+            if (bullet.isAlive) {
+                ASSERT_LE(bullet.age, 5.0f + stepTime) << "step " << step;
+                ASSERT_LT(distance(bullet.getPosition(), camera()), 1500.0f) << "step " << step;
+            }
+        }
+        for (const Explosion& explosion : game.explosions) {
+            ASSERT_TRUE(gametest::isFinite(*explosion.getMatrixObject())) << "step " << step;
+        }
+    };
+    for (int step = 0; step < 100000; ++step) {
+        if (shots() % 4 == 0) {
+            Vector4D direction(unit(shots), unit(shots), unit(shots), 0.0f);
+            if (shots() % 2 == 0) {
+                const Enemy& aim = game.enemies[shots() % game.enemies.size()];
+                if (aim.isAlive) {
+                    direction = aim.getPosition() - camera();
+                }
+            }
+            direction.w = 0.0f;
+            direction.normalize3D();
+            if (!direction.isNull()) {
+                game.spawnBullet(camera() + direction * 10.0f, direction * 200.0f, up);
+            }
+        }
+        game.updateWorld(stepTime);
+        leastFree = std::min(leastFree, gametest::freeBlows(game));
+        if (step % 10 == 0) {
+            checkWorld(step);
+            if (testing::Test::HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+    RecordProperty("leastFreeBlows", leastFree);
+    // Once the shooting stops, every bullet and every blow dies within a few seconds; all
+    // blows must then be back in the pool.
+    for (int step = 0; step < 400; ++step) {
+        game.updateWorld(stepTime);
+    }
+    for (const Bullet& bullet : game.bullets) {
+        EXPECT_FALSE(bullet.isAlive);
+    }
+    EXPECT_EQ(gametest::freeBlows(game), 100) << "least free during the run: " << leastFree;
+}
+
+} // namespace
+} // namespace korvum
