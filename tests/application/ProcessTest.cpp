@@ -2,9 +2,6 @@
 // installation: bin/ holds a copy of the executable, data/ a copy of the test data.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +19,8 @@
 
 #include "application/Application3D.h"
 #include "tests/application/TextPattern.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/XvfbDisplay.h"
 
 namespace {
 
@@ -58,43 +57,26 @@ std::vector<fs::path> logFilesIn(const fs::path& directory) {
     return logs;
 }
 
-// A started process whose standard output and error go to a file.
-class Process {
-public:
-    Process(const fs::path& executable, const fs::path& consoleFile) {
-        pid = fork();
-        if (pid == 0) {
-            const int console = ::open(consoleFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(console, STDOUT_FILENO);
-            dup2(console, STDERR_FILENO);
-            // Under the address sanitizer the OpenGL driver's own allocations in a real
-            // process show up unsymbolised and cannot be suppressed; the framework's objects
-            // are leak-checked in-process by the unit tests.
-            std::string sanitizerOptions = getenv("ASAN_OPTIONS") != nullptr ? getenv("ASAN_OPTIONS") : "";
-            sanitizerOptions += sanitizerOptions.empty() ? "detect_leaks=0" : ":detect_leaks=0";
-            setenv("ASAN_OPTIONS", sanitizerOptions.c_str(), 1);
-            execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
+// The environment of the test application: under the address sanitizer the OpenGL
+// driver's own allocations in a real process show up unsymbolised and cannot be
+// suppressed, so leak detection is off there; the framework's objects are leak-checked
+// in-process by the unit tests.
+std::vector<std::pair<std::string, std::string>> applicationEnvironment(
+    std::vector<std::pair<std::string, std::string>> environment = {}) {
+    const char* inherited = getenv("ASAN_OPTIONS");
+    std::string options = inherited != nullptr ? inherited : "";
+    options += options.empty() ? "detect_leaks=0" : ":detect_leaks=0";
+    environment.emplace_back("ASAN_OPTIONS", options);
+    return environment;
+}
 
-    // The exit status, or -1 when the process had to be killed after the timeout.
-    int wait(std::chrono::seconds timeout = 60s) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        int status = 0;
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                return -1;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    pid_t pid = -1;
-};
+ChildProcess startApplication(const fs::path& executable, const fs::path& consoleFile,
+                              std::vector<std::pair<std::string, std::string>> environment = {}) {
+    ChildProcess::Options options;
+    options.environment = applicationEnvironment(std::move(environment));
+    options.outputFile = consoleFile;
+    return ChildProcess({executable.string()}, options);
+}
 
 class Installation {
 public:
@@ -123,7 +105,7 @@ public:
     void pointToData() { writeFile(bin() / "path.def", "<Absolute>" + dataName() + "</Absolute>\n"); }
     void configure(const std::string& text) { writeFile(data() / "config.def", text); }
 
-    int run(std::chrono::seconds timeout = 60s) { return Process(executable(), console()).wait(timeout); }
+    int run(std::chrono::seconds timeout = 60s) { return startApplication(executable(), console()).wait(timeout); }
     std::string consoleText() const { return readFile(console()); }
 
     // The one log of the data directory.
@@ -227,11 +209,14 @@ TEST(ApplicationProcess, StartsRunsAndEndsWithStatusZero) {
 }
 
 TEST(ApplicationProcess, EscapeClosesTheWindow) {
+    // A display of its own: windows of tests running alongside cannot take the focus.
+    XvfbDisplay display;
+    ASSERT_TRUE(display.isReady());
     Installation installation;
     installation.pointToData();
     // Nothing closes the window but the key.
     fs::remove(installation.data() / "config.def");
-    Process process(installation.executable(), installation.console());
+    ChildProcess application = startApplication(installation.executable(), installation.console(), display.environment());
     // Wait for the main loop, then press Escape in the application's window.
     bool running = false;
     for (int attempt = 0; attempt < 300 && !running; ++attempt) {
@@ -240,17 +225,15 @@ TEST(ApplicationProcess, EscapeClosesTheWindow) {
         running = !logs.empty() && readFile(logs.front()).find("[Success] world initialized") != std::string::npos;
     }
     ASSERT_TRUE(running) << installation.consoleText();
-    // The key goes to the focused window as a real key press (a key sent to a given window
-    // arrives as a synthetic event).
-    const std::string command = "window=$(xdotool search --sync --pid " + std::to_string(process.pid) +
-                                " | head -n 1) && xdotool windowfocus --sync \"$window\" && "
-                                "xdotool key --clearmodifiers Escape >/dev/null 2>&1";
-    int status = 1;
-    for (int attempt = 0; attempt < 5 && status != 0; ++attempt) {
-        status = std::system(command.c_str());
-    }
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(process.wait(30s), 0);
+    const CommandResult search =
+        runCommand({"xdotool", "search", "--sync", "--pid", std::to_string(application.pid())}, display.environment());
+    ASSERT_EQ(search.status, 0);
+    const std::string window = search.output.substr(0, search.output.find('\n'));
+    EXPECT_EQ(runCommand({"xdotool", "windowfocus", "--sync", window}, display.environment()).status, 0);
+    // A key sent to the focused window arrives as a real key press.
+    EXPECT_EQ(runCommand({"xdotool", "key", "--clearmodifiers", "Escape"}, display.environment()).status, 0);
+
+    EXPECT_EQ(application.wait(30s), 0);
     const std::vector<std::string> lifecycle = lifecycleLines(installation.logLines());
     ASSERT_FALSE(lifecycle.empty());
     EXPECT_EQ(lifecycle.back(), "[information] End logging events");
@@ -437,10 +420,10 @@ TEST(ApplicationProcess, StartsWithinOneSecondKeepTheirOwnLogs) {
         foreign.insert(name);
     }
 
-    Process server(installation.executable(), installation.root / "server.txt");
-    Process client(installation.executable(), installation.root / "client.txt");
-    EXPECT_EQ(server.wait(), 0) << readFile(installation.root / "server.txt");
-    EXPECT_EQ(client.wait(), 0) << readFile(installation.root / "client.txt");
+    ChildProcess server = startApplication(installation.executable(), installation.root / "server.txt");
+    ChildProcess client = startApplication(installation.executable(), installation.root / "client.txt");
+    EXPECT_EQ(server.wait(60s), 0) << readFile(installation.root / "server.txt");
+    EXPECT_EQ(client.wait(60s), 0) << readFile(installation.root / "client.txt");
 
     std::vector<fs::path> made;
     for (const fs::path& log : logFilesIn(installation.data())) {
