@@ -38,18 +38,21 @@ void ShapeIndexed::dump() const {
     std::cout << "Nbre of points in ShapeIndexed: " << pointsIndex.size() << std::endl;
 }
 
-const Octree<ShapeNode*>& ShapeIndexed::lookupTree() const {
+PointLookup& ShapeIndexed::lookupTree() const {
     if (pointsTreeStale) {
+        // Rebuilt as Octree::add would: a point equal to an earlier one takes over its key.
         pointsTree.clear();
-        pointsIndex.forEach([this](ShapeNode* node) { pointsTree.add(*node->getCenter(), node); });
+        pointsIndex.forEach([this](ShapeNode* node) {
+            bool created = false;
+            pointsTree.findOrAdd(*node->getCenter(), created) = node;
+        });
         pointsTreeStale = false;
     }
     return pointsTree;
 }
 
 ShapeNode* ShapeIndexed::getPointDataByValue(const Vector4D& v) const {
-    ShapeNode* node = nullptr;
-    return lookupTree().get(v, node) ? node : nullptr;
+    return lookupTree().find(v);
 }
 
 bool ShapeIndexed::hasTriangle(const Triangle& t) const {

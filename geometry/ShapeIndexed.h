@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "geometry/Octree.h"
+#include "geometry/PointLookup.h"
 #include "geometry/PointsIndex.h"
 #include "geometry/Shape.h"
 #include "geometry/ShapeNode.h"
@@ -73,14 +73,15 @@ class ShapeIndexed : public Shape {
     void setCollapseToMiddle(bool value) { collapseToMiddle = value; }
 
 private:
-    // The value lookup tree, rebuilt from the live points after removals or moves.
-    const Octree<ShapeNode*>& lookupTree() const;
+    // The value lookup, rebuilt from the live points after removals or moves.
+    PointLookup& lookupTree() const;
     // After `removed` collapsed onto `survivor`: the nodes around the survivor revise the nearest
     // corner they remember.
     void reviseNearestAround(const Vector4D* removed, Vector4D* survivor);
 
     PointsIndex pointsIndex;
-    mutable Octree<ShapeNode*> pointsTree;
+    // Lookup by value: the point octree behind a queue and a table of exact keys.
+    mutable PointLookup pointsTree;
     // Set when points were removed or moved: the tree still holds their old keys.
     mutable bool pointsTreeStale = false;
     // Identities of removed points, never dereferenced.

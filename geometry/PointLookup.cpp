@@ -1,0 +1,153 @@
+#include "geometry/PointLookup.h"
+
+#include <bit>
+
+namespace korvum {
+
+namespace {
+// Neighbourhoods are cells of 2^-10 in log2 of a component's magnitude. Two components within the
+// relative tolerance of Vector4D equality (1e-4) differ by at most 1.443e-4 in log2, that is 0.148
+// of a cell, so they lie in the same cell or in adjacent ones; a margin of 0.154 of a cell decides
+// when the adjacent cell is probed as well.
+constexpr double cellsPerUnit = 1024.0;
+constexpr double sideMargin = 0.154;
+constexpr uint32_t cellBias = 1u << 20;
+
+// The cell of a finite component, and whether the cells below or above may hold equal components.
+uint32_t cellOf(float v, bool& probeBelow, bool& probeAbove) {
+    probeBelow = false;
+    probeAbove = false;
+    if (v == 0.0f) {
+        return 0; // zero equals only zero
+    }
+    // Half a cell of offset puts 1 (the w of points) in the middle of its cell.
+    const double position = std::log2(std::fabs(static_cast<double>(v))) * cellsPerUnit + 0.5;
+    const double cell = std::floor(position);
+    const double inside = position - cell;
+    probeBelow = inside < sideMargin;
+    probeAbove = inside > 1.0 - sideMargin;
+    const auto index = static_cast<uint32_t>(static_cast<int64_t>(cell) + cellBias);
+    return (index << 1 | (v < 0.0f ? 1u : 0u)) + 1u;
+}
+
+bool isFinite(const Vector4D& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(p.w);
+}
+} // namespace
+
+PointLookup::Bits PointLookup::bitsOf(const Vector4D& p) {
+    return Bits{{std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.y), std::bit_cast<uint32_t>(p.z),
+                 std::bit_cast<uint32_t>(p.w)}};
+}
+
+bool PointLookup::mayMatch(const Vector4D& p) const {
+    if (unusualKey || !isFinite(p)) {
+        return true;
+    }
+    // Up to two candidate cells per component (a step of 2 in the code keeps the sign bit).
+    uint32_t candidates[4][2];
+    int counts[4];
+    const float components[4] = {p.x, p.y, p.z, p.w};
+    for (int c = 0; c < 4; ++c) {
+        bool below = false;
+        bool above = false;
+        const uint32_t cell = cellOf(components[c], below, above);
+        candidates[c][0] = cell;
+        counts[c] = 1;
+        if (below) {
+            candidates[c][counts[c]++] = cell - 2;
+        } else if (above) {
+            candidates[c][counts[c]++] = cell + 2;
+        }
+    }
+    for (int a = 0; a < counts[0]; ++a) {
+        for (int b = 0; b < counts[1]; ++b) {
+            for (int c = 0; c < counts[2]; ++c) {
+                for (int d = 0; d < counts[3]; ++d) {
+                    const Cell cell{{candidates[0][a], candidates[1][b], candidates[2][c], candidates[3][d]}};
+                    if (grid.contains(cell)) {
+                        return true;
+                    }
+                }
+            }
+        }
+    }
+    return false;
+}
+
+void PointLookup::addToGrid(const Vector4D& p) {
+    if (!isFinite(p)) {
+        unusualKey = true;
+        return;
+    }
+    bool below = false;
+    bool above = false;
+    const Cell cell{{cellOf(p.x, below, above), cellOf(p.y, below, above), cellOf(p.z, below, above),
+                     cellOf(p.w, below, above)}};
+    const uint32_t* count = grid.find(cell);
+    grid.assign(cell, count == nullptr ? 1u : *count + 1u);
+}
+
+std::size_t PointLookup::append(const Vector4D& p) {
+    const std::size_t index = keys.size();
+    keys.push_back(Key{p, nullptr});
+    exactKeys.assign(bitsOf(p), static_cast<uint32_t>(index));
+    addToGrid(p);
+    return index;
+}
+
+void PointLookup::flush() {
+    for (; treeKeys < keys.size(); ++treeKeys) {
+        bool created = false;
+        tree.findOrAdd(keys[treeKeys].point, created) = static_cast<uint32_t>(treeKeys);
+    }
+}
+
+ShapeNode* PointLookup::find(const Vector4D& p) {
+    if (const uint32_t* exact = exactKeys.find(bitsOf(p))) {
+        return keys[*exact].node;
+    }
+    if (!mayMatch(p)) {
+        return nullptr;
+    }
+    flush();
+    uint32_t index = 0;
+    return tree.get(p, index) ? keys[index].node : nullptr;
+}
+
+ShapeNode*& PointLookup::findOrAdd(const Vector4D& p, bool& created) {
+    created = false;
+    if (const uint32_t* exact = exactKeys.find(bitsOf(p))) {
+        return keys[*exact].node;
+    }
+    if (!mayMatch(p)) {
+        created = true;
+        return keys[append(p)].node; // queued: no key can equal it
+    }
+    flush();
+    uint32_t& slot = tree.findOrAdd(p, created);
+    if (!created) {
+        return keys[slot].node;
+    }
+    slot = static_cast<uint32_t>(keys.size());
+    const std::size_t index = append(p);
+    treeKeys = keys.size();
+    return keys[index].node;
+}
+
+void PointLookup::clear() {
+    keys.clear();
+    treeKeys = 0;
+    tree.clear();
+    exactKeys.clear();
+    grid.clear();
+    unusualKey = false;
+}
+
+void PointLookup::reserve(std::size_t count) {
+    keys.reserve(count);
+    exactKeys.reserve(count);
+    grid.reserve(count);
+}
+
+} // namespace korvum

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/Vector4D.h"
+#include "geometry/FlatHashMap.h"
+#include "geometry/Octree.h"
+
+namespace korvum {
+
+class ShapeNode;
+
+// The value lookup of an indexed shape's points: gives exactly the answers of an Octree into which
+// every key was added in the same order, without paying for descents that cannot find anything.
+//
+// The octree is what decides which points are equal (Vector4D equality met on the descent), and an
+// insertion order such as a mesh sorted along an axis makes it deep. But a point can only equal a
+// key whose components are all within the relative tolerance of its own; a grid of those
+// neighbourhoods tells when no key can possibly match. Such a point is new whatever the tree
+// looks like, so its key is only queued; queued keys enter the tree, in their order, the first
+// time a point that might match some key has to descend. Points bit-for-bit equal to a key are
+// answered by a table: they would follow that key's path and stop at its node.
+class PointLookup {
+public:
+    PointLookup() = default;
+    PointLookup(const PointLookup&) = delete;
+    PointLookup& operator=(const PointLookup&) = delete;
+
+    // The node of the key equal to p, or null.
+    ShapeNode* find(const Vector4D& p);
+    // The node slot of the key equal to p, or of the new key p (created set) for the caller to fill.
+    ShapeNode*& findOrAdd(const Vector4D& p, bool& created);
+    void clear();
+    void reserve(std::size_t keys);
+
+    // Keys that entered the octree so far (the others wait in the queue).
+    std::size_t getTreeKeyCount() const { return treeKeys; }
+
+private:
+    struct Key {
+        Vector4D point;
+        ShapeNode* node = nullptr;
+    };
+    struct Bits {
+        uint32_t c[4];
+        bool operator==(const Bits&) const = default;
+    };
+    struct BitsHash {
+        uint64_t operator()(const Bits& b) const {
+            return ((static_cast<uint64_t>(b.c[0]) << 32) | b.c[1]) ^
+                   (((static_cast<uint64_t>(b.c[2]) << 32) | b.c[3]) * 0xC2B2AE3D27D4EB4Full);
+        }
+    };
+    using Cell = Bits; // one neighbourhood index per component
+
+    static Bits bitsOf(const Vector4D& p);
+    // Whether some key may equal p; false is certain.
+    bool mayMatch(const Vector4D& p) const;
+    void addToGrid(const Vector4D& p);
+    // Puts the queued keys into the tree, in order.
+    void flush();
+    std::size_t append(const Vector4D& p);
+
+    std::vector<Key> keys; // every key, in insertion order; the tree holds the first treeKeys
+    std::size_t treeKeys = 0;
+    Octree<uint32_t> tree; // values are positions in keys
+    FlatHashMap<Bits, uint32_t, BitsHash> exactKeys;
+    FlatHashMap<Cell, uint32_t, BitsHash> grid; // number of keys per neighbourhood
+    bool unusualKey = false; // a key with a non-finite component: only the tree can answer
+};
+
+} // namespace korvum
