@@ -317,3 +317,18 @@ TEST_F(ShaderTest, DumpShowsNameAndCodeName)
     program->ShaderProgram::dump();
     EXPECT_EQ(out.text(), "program: 0\ncodeName: Plain\n");
 }
+
+TEST_F(ShaderTest, EmptyLogPrintsThePrefixAlone)
+{
+    ShaderVertex shader;
+    shader.getSource() = testshaders::matricesVertex;
+    {
+        CoutCapture quiet;
+        ASSERT_TRUE(shader.make());
+    }
+    OpenGLError error;
+    error.setShader(shader.getShaderRaw());
+    CoutCapture out;
+    error.dump();
+    EXPECT_EQ(out.text(), "[ERROR] OPENGL ERROR type shader: \n");
+}
