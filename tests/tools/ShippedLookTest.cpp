@@ -8,9 +8,12 @@
 #include "geometry/Sphere.h"
 #include "rendering/ShaderProgramBase.h"
 #include "rendering/ShaderProgramManager.h"
+#include "rendering/TextFont.h"
+#include "rendering/TextProvider.h"
 #include "rendering/TextureManager.h"
 #include "scene/IModel3D.h"
 #include "scene/ModelManager.h"
+#include "scene/Shape3D.h"
 #include "scene/ShapeIndexed3D.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/GlContext.h"
@@ -222,6 +225,44 @@ TEST_F(ShippedLookTest, ExplosionGlowsWhenYoungAndVanishesWhenOld) {
     drawAt(explosion, -20.0f, 2.6f, 400.0f);
     const Rgb old = brightest(0, GlContext::get().width(), centreY, centreY + 1);
     EXPECT_LE(old.brightness(), background().brightness() + 6);
+}
+
+TEST_F(ShippedLookTest, BannerLettersStandUpright) {
+    TextFont font;
+    font.setShaderProgram(program("Text"));
+    font.setName("Arial");
+    {
+        CoutCapture quiet;
+        ASSERT_TRUE(font.importOFT(dataPath));
+    }
+    TextProvider provider;
+    provider.font = &font;
+    provider.baseSize = 2.0f;
+    provider.lineWidth = 10.0f;
+    std::unique_ptr<Shape3D> letter = provider.createQuadMessage("T");
+    ASSERT_NE(letter, nullptr);
+    const TextSign* t = font.getSign('T');
+    const TextSign* o = font.getSign('O');
+    const float width = (t->uMax - t->uMin) / (o->uMax - o->uMin) * provider.baseSize;
+
+    // The letter's cell centred on the view axis, 4 units ahead.
+    prepare(letter->getShaderProgram());
+    Matrix4D& m = *letter->getMatrixObjectChange();
+    m.setI4();
+    m.setPosition(-width / 2.0f, -provider.baseSize / 2.0f, -4.0f);
+    letter->changeMatrixObject();
+    glEnable(GL_BLEND);
+    letter->draw();
+
+    // About 23 pixels per unit: the bar of the T is 13 pixels above the centre, its stem
+    // runs down through the centre.
+    const GlContext& gl = GlContext::get();
+    const Rgb stem = rgb(gl.pixel(centreX, centreY - 10));
+    const Rgb arm = rgb(gl.pixel(centreX + 7, centreY + 13));
+    const Rgb besideStem = rgb(gl.pixel(centreX + 7, centreY - 10));
+    EXPECT_GT(stem.brightness(), 500);
+    EXPECT_GT(arm.brightness(), 500);
+    EXPECT_LT(besideStem.brightness(), background().brightness() + 10);
 }
 
 }  // namespace
