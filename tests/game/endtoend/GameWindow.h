@@ -88,18 +88,18 @@ public:
     }
 
     Picture capture() const {
-        return Picture::fromPpm(runCommand({"import", "-window", windowId, "-depth", "8", "ppm:-"}, display.environment(), 20s).output);
+        return Picture::fromPpm(runCommand({"import", "-window", windowId, "-depth", "8", "ppm:-"}, display->environment(), 20s).output);
     }
 
 private:
-    GameWindow(const XvfbDisplay& display, std::string id) : display(display), windowId(std::move(id)) {}
+    GameWindow(const XvfbDisplay& display, std::string id) : display(&display), windowId(std::move(id)) {}
 
     bool xdotool(std::vector<std::string> arguments) const {
         arguments.insert(arguments.begin(), "xdotool");
-        return runCommand(arguments, display.environment(), 10s).status == 0;
+        return runCommand(arguments, display->environment(), 10s).status == 0;
     }
 
-    const XvfbDisplay& display;
+    const XvfbDisplay* display;
     std::string windowId;
 };
 

@@ -14,9 +14,12 @@
 
 namespace endtoend {
 
-// Start-up steps, failures and teardown; the per-event lines (key positions, requests,
-// state messages) and the parser's and loaders' details are left out.
+// Start-up steps, failures and teardown; the per-event lines (key positions, messages,
+// requests, states) and the parser's and loaders' details are left out.
 inline bool isLifecycleLine(const std::string& line) {
+    if (startsWith(line, "[Success] server got message!")) {
+        return false;
+    }
     static const char* const prefixes[] = {"[Success]",
                                            "[ERROR]",
                                            "[Warning] configuration",
@@ -47,7 +50,11 @@ inline std::vector<std::string> lifecycleLines(const std::vector<std::string>& l
 
 // Compares the lines with patterns (regular expressions), one to one and in order.
 inline void expectLinesMatch(const std::vector<std::string>& lines, const std::vector<std::string>& patterns) {
-    EXPECT_EQ(lines.size(), patterns.size());
+    std::string all;
+    for (const std::string& line : lines) {
+        all += "  " + line + "\n";
+    }
+    EXPECT_EQ(lines.size(), patterns.size()) << "lines:\n" << all;
     for (std::size_t i = 0; i < std::min(lines.size(), patterns.size()); ++i) {
         EXPECT_TRUE(std::regex_match(lines[i], std::regex(patterns[i])))
             << "line " << i << ": " << lines[i] << "\n expected: " << patterns[i];

@@ -1,0 +1,210 @@
+// A server and a client of the real game on one private display, talking over UDP on
+// 127.0.0.1, each from its own installation; and a client whose server is absent.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/game/endtoend/GameInstallation.h"
+#include "tests/game/endtoend/GameWindow.h"
+#include "tests/game/endtoend/LogLines.h"
+
+namespace endtoend {
+namespace {
+
+// A UDP port of 127.0.0.1 that nothing uses at the moment, as the system hands it out.
+int freeUdpPort() {
+    const int probe = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    const bool bound = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    close(probe);
+    return bound ? ntohs(address.sin_port) : 0;
+}
+
+std::string serverConfiguration(int port) {
+    return smallView() + "<isServer>\n  <port>" + std::to_string(port) + "</port>\n</isServer>\n";
+}
+
+std::string clientConfiguration(int port) {
+    return smallView() + "<server>\n  <address>127.0.0.1</address>\n  <port>" + std::to_string(port) +
+           "</port>\n</server>\n";
+}
+
+// The numbers that follow a prefix in the log lines that start with it.
+std::vector<double> numbersAfter(const std::vector<std::string>& lines, const std::string& prefix) {
+    std::vector<double> numbers;
+    for (const std::string& line : lines) {
+        if (startsWith(line, prefix)) {
+            numbers.push_back(std::stod(line.substr(prefix.size())));
+        }
+    }
+    return numbers;
+}
+
+constexpr const char* serverMessageId = "[Information] Server message Id: ";
+constexpr const char* stateLength = "Length of buffer after receiving: ";
+constexpr const char* managerRequest = "Manager request - ";
+constexpr const char* noUpdate = "[Information] No update from server !";
+
+// The camera translation printed after each key event on the client.
+struct Position {
+    double x, y, z;
+};
+
+std::vector<Position> keyPositions(const std::vector<std::string>& lines) {
+    static const std::regex pattern(
+        R"(\[information\] Position in world: \tv\[0\]= (\S+)\tv\[1\]= (\S+)\tv\[2\]= (\S+)\tv\[3\]= (\S+))");
+    std::vector<Position> positions;
+    for (const std::string& line : lines) {
+        std::smatch match;
+        if (std::regex_match(line, match, pattern)) {
+            positions.push_back({std::stod(match[1]), std::stod(match[2]), std::stod(match[3])});
+        }
+    }
+    return positions;
+}
+
+// A server and its client, both running with their windows side by side.
+class NetworkedGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(display.isReady());
+        port = freeUdpPort();
+        ASSERT_NE(port, 0);
+        serverGame.configure(serverConfiguration(port));
+        clientGame.configure(clientConfiguration(port));
+
+        server = serverGame.start(display);
+        ASSERT_TRUE(serverGame.waitForLogLine("[Success] world initialized")) << serverGame.describe();
+        client = clientGame.start(display);
+        ASSERT_TRUE(clientGame.waitForLogLine("[Success] world initialized")) << clientGame.describe();
+
+        serverWindow = GameWindow::find(display, server->pid());
+        clientWindow = GameWindow::find(display, client->pid());
+        ASSERT_TRUE(serverWindow.has_value() && clientWindow.has_value());
+        ASSERT_TRUE(clientWindow->moveTo(0, 0));
+        ASSERT_TRUE(serverWindow->moveTo(700, 0));
+        // The client shows the server's world once state messages arrive.
+        ASSERT_TRUE(clientGame.waitForLogLine(serverMessageId, 30s, 10)) << clientGame.describe();
+    }
+
+    // Ends both games with Escape, each with status 0 and the teardown at the end of its log.
+    void endBoth() {
+        for (auto [game, window, process] : {std::tuple{&clientGame, &clientWindow, client.get()},
+                                             std::tuple{&serverGame, &serverWindow, server.get()}}) {
+            ASSERT_TRUE((*window)->pressKeys({"Escape"}));
+            EXPECT_EQ(process->wait(30s), 0) << game->describe();
+            const std::vector<std::string> lifecycle = lifecycleLines(game->logLines());
+            ASSERT_GE(lifecycle.size(), teardownLines.size());
+            expectLinesMatch(std::vector<std::string>(lifecycle.end() - static_cast<std::ptrdiff_t>(teardownLines.size()),
+                                                      lifecycle.end()),
+                             teardownLines);
+        }
+    }
+
+    XvfbDisplay display;
+    int port = 0;
+    GameInstallation serverGame{"server"};
+    GameInstallation clientGame{"client"};
+    std::unique_ptr<ChildProcess> server;
+    std::unique_ptr<ChildProcess> client;
+    std::optional<GameWindow> serverWindow;
+    std::optional<GameWindow> clientWindow;
+};
+
+TEST_F(NetworkedGame, TheServerStartsItsRoleAndTheClientShowsItsNumberedStates) {
+    const std::string portLine = "Port: " + std::to_string(port);
+    expectLinesMatch(lifecycleLines(serverGame.logLines()),
+                     concatenated(startUpLines, {
+                                                    R"(\[Information\] application is server)",
+                                                    portLine,
+                                                    R"(\[Success\] server is now connected before accepting potential clients!)",
+                                                    R"(\[Success\] server is now reading in pool the messages !)",
+                                                    R"(\[Information\] Joystick information: 0)",
+                                                    R"(\[Success\] world initialized)",
+                                                }));
+    expectLinesMatch(lifecycleLines(clientGame.logLines()),
+                     concatenated(startUpLines, {
+                                                    R"(\[Success\] client is now reading in pool the messages !)",
+                                                    R"(\[Information\] Joystick information: 0)",
+                                                    R"(\[Success\] world initialized)",
+                                                }));
+
+    // The client keeps only the newest message: the numbers it shows only grow.
+    const std::vector<std::string> log = clientGame.logLines();
+    const std::vector<double> ids = numbersAfter(log, serverMessageId);
+    ASSERT_GE(ids.size(), 10u);
+    for (std::size_t i = 1; i < ids.size(); ++i) {
+        EXPECT_GT(ids[i], ids[i - 1]);
+    }
+    EXPECT_GT(ids.front(), 0.0) << "the message numbered 0 is not accepted";
+    // Every state carries the fifty asteroids; nothing has been fired, so nothing else flies.
+    const std::vector<double> lengths = numbersAfter(log, stateLength);
+    ASSERT_EQ(lengths.size(), ids.size());
+    for (double length : lengths) {
+        EXPECT_EQ(length, 248 + 64 * 50);
+    }
+    // The server registered the client from its connection message; no request came.
+    EXPECT_EQ(serverGame.countLogLines("[Success] server got message! Type is: 1"), 1u);
+    EXPECT_EQ(serverGame.countLogLines("[Success] server got message! Type is: 0"), 0u);
+    EXPECT_EQ(serverGame.countLogLines(managerRequest), 0u);
+    endBoth();
+}
+
+// Pixels of the laser's cyan glow (the asteroids are grey and brown, the background very
+// dark blue) within a square around a window position.
+std::size_t laserPixelsAround(const Picture& picture, int centreX, int centreY, int halfSide) {
+    std::size_t count = 0;
+    for (int y = std::max(0, centreY - halfSide); y < std::min(picture.height, centreY + halfSide); ++y) {
+        for (int x = std::max(0, centreX - halfSide); x < std::min(picture.width, centreX + halfSide); ++x) {
+            const std::uint8_t* rgb = picture.at(x, y);
+            count += rgb[2] > 120 && rgb[1] > 80 && rgb[2] > rgb[0] + 50 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(NetworkedGame, AClickInTheClientFiresTheBulletOnTheServerAndTheClientShowsIt) {
+    constexpr int clickX = 420;
+    constexpr int clickY = 130;
+    const Picture before = clientWindow->capture();
+    ASSERT_EQ(laserPixelsAround(before, clickX, clickY, 40), 0u);
+    const std::size_t statesBefore = clientGame.countLogLines(stateLength);
+    ASSERT_TRUE(clientWindow->clickAt(clickX, clickY));
+
+    // The spawn request (origin, velocity, up and its code) reaches the server, which
+    // acknowledges it and handles it in its next step.
+    ASSERT_TRUE(serverGame.waitForLogLine(managerRequest, 15s)) << serverGame.describe();
+    EXPECT_EQ(serverGame.logLinesStartingWith(managerRequest),
+              std::vector<std::string>{"Manager request - Buffer size: 8082Buffer length: 50"});
+    EXPECT_EQ(serverGame.countLogLines("[Success] server got message! Type is: 0"), 1u);
+    EXPECT_TRUE(clientGame.waitForLogLine("[Information] client got ACK for: ", 15s)) << clientGame.describe();
+
+    // The client draws the bullet where it clicked: the shot flies away along the ray
+    // through the cursor, so it stays on that spot while it shrinks.
+    std::size_t laserPixels = 0;
+    waitUntil([&] { return (laserPixels = laserPixelsAround(clientWindow->capture(), clickX, clickY, 40)) > 0; }, 5s);
+    EXPECT_GT(laserPixels, 0u) << "no laser drawn at the click";
+
+    // The states that follow carry one live bullet: 64 bytes more than before.
+    const std::vector<double> lengths = numbersAfter(clientGame.logLines(), stateLength);
+    ASSERT_GT(lengths.size(), statesBefore);
+    EXPECT_NE(std::find(lengths.begin() + static_cast<std::ptrdiff_t>(statesBefore), lengths.end(), 248 + 64 * 51),
+              lengths.end());
+    endBoth();
+}
+
+}  // namespace
+}  // namespace endtoend
