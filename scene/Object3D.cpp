@@ -47,12 +47,15 @@ bool Object3D::save(std::ostream& os) {
 }
 
 bool Object3D::make() {
-    ShaderProgramManager::getInstance()->useProgram(shaderProgram);
+    if (ShaderProgramManager* manager = ShaderProgramManager::getInstance()) {
+        manager->useProgram(shaderProgram);
+    }
     return true;
 }
 
 void Object3D::draw() {
-    if (!visible) {
+    // Without a program there is nothing to draw with.
+    if (!visible || !shaderProgram) {
         return;
     }
     ShaderProgramManager::getInstance()->useProgram(shaderProgram);
@@ -76,7 +79,11 @@ void Object3D::draw() {
 
 void Object3D::setAge(float value) { age = value; }
 
-void Object3D::prepareDrawMatrix() { shaderProgram->setMatrixObject(matrixObject); }
+void Object3D::prepareDrawMatrix() {
+    if (shaderProgram) {
+        shaderProgram->setMatrixObject(matrixObject);
+    }
+}
 
 void Object3D::setShaderProgram(ShaderProgramBase* program) {
     shaderProgram = program;

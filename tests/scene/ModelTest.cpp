@@ -324,3 +324,56 @@ TEST_F(ModelTest, FactoryCopiesOfClonesShareTheSameGeometry) {
                   static_cast<korvum::Object3D*>(originalParts.front())->getStructure());
     }
 }
+
+TEST_F(ModelTest, FlatShapeModelsKeepTheirFullLevelOnly) {
+    const std::filesystem::path directory = std::filesystem::temp_directory_path() / "vortall_scene_flat";
+    std::filesystem::create_directories(directory);
+    for (const char* file : {"textured.obj", "textured.mtl"}) {
+        std::filesystem::copy_file(dataPath() + file, directory / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    std::ofstream(directory / "list.txt") << "1\npanel ModelShape 1 textured.obj\n";
+    ModelManager manager;
+    manager.path = directory.string() + "/";
+    CoutCapture capture;
+    // The record is recognised, so the list loads; only the reduced levels are missing.
+    EXPECT_TRUE(manager.loadModels("list.txt"));
+    EXPECT_TRUE(contains(capture.text(), "[ERROR] LOD generation for model is addressed with error\n"))
+        << capture.text();
+    ASSERT_NE(manager.getObject3D("panel", 0), nullptr);
+    EXPECT_STREQ(manager.getObject3D("panel", 0)->getInstanceClassName(), "Shape3D");
+    EXPECT_EQ(manager.getObject3D("panel", 2), nullptr);
+    manager.cleanUp();
+    std::filesystem::remove_all(directory);
+}
+
+TEST_F(ModelTest, ShallowCopiesCloneNestedCompoundsAndDropOtherParts) {
+    auto* model = static_cast<Compound3D*>(models()->getObject3D("pair", 0));
+    auto* firstPart = static_cast<ShapeIndexed3D*>(model->getJoints().begin()->second->getComponent());
+    Compound3D outer;
+    auto* nested = new Compound3D();
+    nested->addJoinedComponent(new ShapeIndexed3D(*firstPart));
+    outer.addJoinedComponent(nested, "nested");
+    outer.addJoinedComponent(new IObject3D(), "plain");
+    outer.addJoinedComponent(new ShapeIndexed3D(*firstPart), "shape");
+
+    CoutCapture capture;
+    korvum::CompoundShallow3D shallow(outer);
+    EXPECT_EQ(capture.text(), "fidelity loss on cloning for compound in element of name: plain\n");
+    EXPECT_STREQ(shallow.getInstanceClassName(), "Compound3D");
+    ASSERT_EQ(shallow.getJoints().size(), 2u);
+    EXPECT_STREQ(shallow.getJoints().at("nested")->getComponent()->getInstanceClassName(), "CompoundClone3D");
+    auto* clone = static_cast<Clone3D*>(shallow.getJoints().at("shape")->getComponent());
+    EXPECT_EQ(clone->getStructure(), static_cast<ShapeIndexed3D*>(outer.getJoints().at("shape")->getComponent())->getStructure());
+}
+
+TEST_F(ModelTest, LoadingAnUnknownProgramFails) {
+    std::stringstream stream("1\n1 0 0 0\n0 1 0 0\n0 0 1 0\n0 0 0 1\nNoSuchProgram\ngrid\n");
+    Clone3D clone;
+    CoutCapture capture;
+    EXPECT_FALSE(clone.load(stream));
+    EXPECT_TRUE(contains(capture.text(), "[Error] ShaderType not found in Object3D\n")) << capture.text();
+    // The model is still linked, and the clone takes its mother's program instead.
+    EXPECT_EQ(clone.getModel(), models()->getModel("grid"));
+    EXPECT_EQ(programName(clone.getShaderProgram()), "Wood");
+}
