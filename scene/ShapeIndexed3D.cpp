@@ -71,6 +71,8 @@ void ShapeIndexed3D::drainShapeOfMaterial(Shape* source, const Material* materia
     setShape(new ShapeIndexed(drained, 1.0f));
 }
 
+bool ShapeIndexed3D::reorganize(const Matrix4D&) { return false; }
+
 bool ShapeIndexed3D::make() {
     if (!Object3D::make() || !structure) {
         return false;

@@ -26,6 +26,9 @@ class ShapeIndexed3D : public Shape3D {
     // Refuses a shape that is not indexed.
     void setShape(Shape* shape) override;
     void drainShapeOfMaterial(Shape* source, const Material* material) override;
+    // The back-to-front order rewrites flat arrays (three vertices per triangle); shared
+    // vertices cannot be reordered that way, so it is refused.
+    bool reorganize(const Matrix4D& view) override;
 
     ShapeIndexed* getShapeIndexed() const { return shapeIndexed; }
 

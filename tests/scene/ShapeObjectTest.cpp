@@ -74,6 +74,10 @@ TEST_F(ShapeObjectTest, SharedCubeMakesEightVerticesAndThirtySixIndices) {
     ASSERT_EQ(structure->getIndexCount(), 36);
     std::set<uint32_t> used(structure->getIndices(), structure->getIndices() + 36);
     EXPECT_EQ(used, (std::set<uint32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    Matrix4D view;
+    view.setI4();
+    EXPECT_FALSE(object.reorganize(view));  // shared vertices keep their order
+    EXPECT_EQ(std::set<uint32_t>(structure->getIndices(), structure->getIndices() + 36), used);
     // Smooth normals of a cube corner point outwards along the diagonal.
     for (int i = 0; i < 8; ++i) {
         const GPattern& vertex = structure->getPatterns()[i];
