@@ -17,8 +17,8 @@ void main()
     vec3 dark = vec3(0.30, 0.24, 0.20);
     vec3 albedo = mix(dark, pale, smoothstep(0.15, 0.85, bands));
     albedo *= 0.8 + 0.35 * fbm(p * 6.0);
-    float speck = step(0.82, valueNoise(vModel * 4.0));
-    albedo = mix(albedo, vec3(0.75, 0.7, 0.62), speck * 0.5);
+    float speck = step(0.86, valueNoise(vModel * 9.0));
+    albedo = mix(albedo, vec3(0.72, 0.67, 0.6), speck * 0.35);
     vec3 colour = lit(albedo, vNormal, vWorld, 4.0, 0.25);
     fragColor = vec4(fogged(colour, vWorld), 1.0);
 }
