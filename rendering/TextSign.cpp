@@ -44,11 +44,12 @@ bool TextSign::importDefinitionOFT(Token& glyph, int imageWidth, int imageHeight
     if (!readGlyphValue(glyph, "SizeX", sizeX)) {
         return false;
     }
-    uMax = static_cast<float>(x + sizeX) / width;
+    // Summed in 64 bits: a descriptor may hold any 32-bit values.
+    uMax = static_cast<float>(static_cast<int64_t>(x) + sizeX) / width;
     if (!readGlyphValue(glyph, "SizeY", sizeY)) {
         return false;
     }
-    vMax = static_cast<float>(y + sizeY) / height;
+    vMax = static_cast<float>(static_cast<int64_t>(y) + sizeY) / height;
     return true;
 }
 
