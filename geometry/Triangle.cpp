@@ -38,7 +38,9 @@ Triangle::Triangle(Vector4D* a, Vector4D* b, Vector4D* c, const Material* materi
 Triangle::Triangle(const Triangle& other)
     : ISerializable(other), tagged(other.tagged), owned(true), material(other.material) {
     for (int i = 0; i < 3; ++i) {
-        points[i] = new Vector4D(*other.points[i]);
+        if (other.points[i] != nullptr) {
+            points[i] = new Vector4D(*other.points[i]);
+        }
         if (other.normals[i]) {
             normals[i] = std::make_unique<Vector4D>(*other.normals[i]);
         }
@@ -151,7 +153,11 @@ void Triangle::assignNormal(int i, const Vector4D& value) {
 
 void Triangle::copyPoints(const Vector4D* const* source) {
     for (int i = 0; i < 3; ++i) {
-        assignPoint(i, *source[i]);
+        if (source[i] != nullptr) {
+            assignPoint(i, *source[i]);
+        } else {
+            releasePoint(i);
+        }
     }
 }
 
