@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/game/endtoend/GameInstallation.h"
@@ -70,14 +71,14 @@ public:
     // Places the window's top-left corner on the screen (there is no window manager).
     bool moveTo(int x, int y) const { return xdotool({"windowmove", "--sync", windowId, std::to_string(x), std::to_string(y)}); }
 
-    // Presses and releases the keys in the focused window, one after the other (xdotool key names).
-    bool pressKeys(const std::vector<std::string>& keys) const {
-        if (!xdotool({"windowfocus", "--sync", windowId})) {
+    // Gives the window the keyboard focus, then presses the key, holds it (shorter than the
+    // X server's auto-repeat delay) and releases it; key names are those of xdotool.
+    bool pressKey(const std::string& key, std::chrono::milliseconds hold = 100ms) const {
+        if (!xdotool({"windowfocus", "--sync", windowId}) || !xdotool({"keydown", key})) {
             return false;
         }
-        std::vector<std::string> arguments = {"key", "--clearmodifiers", "--delay", "60"};
-        arguments.insert(arguments.end(), keys.begin(), keys.end());
-        return xdotool(arguments);
+        std::this_thread::sleep_for(hold);
+        return xdotool({"keyup", key});
     }
 
     // Moves the pointer to the window position, then presses and releases the button there.

@@ -104,7 +104,7 @@ protected:
     void endBoth() {
         for (auto [game, window, process] : {std::tuple{&clientGame, &clientWindow, client.get()},
                                              std::tuple{&serverGame, &serverWindow, server.get()}}) {
-            ASSERT_TRUE((*window)->pressKeys({"Escape"}));
+            ASSERT_TRUE((*window)->pressKey("Escape"));
             EXPECT_EQ(process->wait(30s), 0) << game->describe();
             const std::vector<std::string> lifecycle = lifecycleLines(game->logLines());
             ASSERT_GE(lifecycle.size(), teardownLines.size());
@@ -204,6 +204,91 @@ TEST_F(NetworkedGame, AClickInTheClientFiresTheBulletOnTheServerAndTheClientShow
     EXPECT_NE(std::find(lengths.begin() + static_cast<std::ptrdiff_t>(statesBefore), lengths.end(), 248 + 64 * 51),
               lengths.end());
     endBoth();
+}
+
+TEST_F(NetworkedGame, KeysInTheClientMoveTheServersShipWhichTheClientThenSeesFrom) {
+    // Three taps of Z (forward), each a press and a release, far enough apart for the
+    // server's state to come back in between.
+    for (int tap = 0; tap < 3; ++tap) {
+        ASSERT_TRUE(clientWindow->pressKey("z", 300ms));
+        std::this_thread::sleep_for(700ms);
+    }
+    // Every key event sends the client's camera; the server takes each into its ship.
+    EXPECT_EQ(serverGame.logLinesStartingWith(managerRequest),
+              std::vector<std::string>(6, "Manager request - Buffer size: 8082Buffer length: 66"))
+        << serverGame.describe();
+
+    // The client sees from the server's ship: before the first key it looked from where the
+    // ship starts, (15, 10, -20), so its view holds the opposite translation. Each key event
+    // steps the view forward from the ship's place in the server's latest state: the steps add
+    // up only because the server moved its ship to every camera the client sent (otherwise
+    // each state would put the view back at the start).
+    const std::vector<Position> positions = keyPositions(clientGame.logLines());
+    ASSERT_EQ(positions.size(), 6u) << clientGame.describe();
+    double previousZ = 20.0;
+    for (const Position& position : positions) {
+        EXPECT_NEAR(position.x, -15.0, 1e-3);
+        EXPECT_NEAR(position.y, -10.0, 1e-3);
+        const double step = position.z - previousZ;
+        // The camera step of one key event adapts to the key rate: 0.2, 1 or 5.
+        EXPECT_TRUE(std::abs(step - 0.2) < 1e-3 || std::abs(step - 1.0) < 1e-3 || std::abs(step - 5.0) < 1e-3)
+            << "step " << step << " to z " << position.z;
+        previousZ = position.z;
+    }
+    endBoth();
+}
+
+TEST_F(NetworkedGame, KillingTheClientLeavesTheServerRunning) {
+    client->kill(SIGKILL);
+    EXPECT_EQ(client->wait(10s), -1);
+    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(server->isRunning()) << serverGame.describe();
+    // The server goes on simulating and drawing its world.
+    const Picture before = serverWindow->capture();
+    std::this_thread::sleep_for(1s);
+    const Picture after = serverWindow->capture();
+    ASSERT_EQ(before.rgb.size(), after.rgb.size());
+    EXPECT_NE(before.rgb, after.rgb) << "the server's world stands still";
+
+    ASSERT_TRUE(serverWindow->pressKey("Escape"));
+    EXPECT_EQ(server->wait(30s), 0) << serverGame.describe();
+    const std::vector<std::string> lifecycle = lifecycleLines(serverGame.logLines());
+    ASSERT_GE(lifecycle.size(), teardownLines.size());
+    expectLinesMatch(
+        std::vector<std::string>(lifecycle.end() - static_cast<std::ptrdiff_t>(teardownLines.size()), lifecycle.end()),
+        teardownLines);
+}
+
+TEST(GameClientAlone, WithoutItsServerTheClientShowsAStillWorldAndEndsCleanly) {
+    XvfbDisplay display;
+    ASSERT_TRUE(display.isReady());
+    GameInstallation game("lonely_client");
+    game.configure(clientConfiguration(freeUdpPort()));
+    const auto process = game.start(display);
+    ASSERT_TRUE(game.waitForLogLine("[Success] world initialized")) << game.describe();
+    // Every step of the client finds no state from the server.
+    ASSERT_TRUE(game.waitForLogLine(noUpdate, 30s, 25)) << game.describe();
+    EXPECT_EQ(game.countLogLines(serverMessageId), 0u);
+    EXPECT_TRUE(process->isRunning());
+
+    // Nothing moves: the client simulates nothing itself.
+    const std::optional<GameWindow> window = GameWindow::find(display, process->pid());
+    ASSERT_TRUE(window.has_value());
+    const Picture before = window->capture();
+    std::this_thread::sleep_for(1s);
+    const Picture after = window->capture();
+    ASSERT_FALSE(before.rgb.empty());
+    EXPECT_EQ(before.rgb, after.rgb);
+    ASSERT_TRUE(window->pressKey("Escape"));
+    EXPECT_EQ(process->wait(30s), 0) << game.describe();
+    expectLinesMatch(lifecycleLines(game.logLines()),
+                     concatenated(concatenated(startUpLines,
+                                               {
+                                                   R"(\[Success\] client is now reading in pool the messages !)",
+                                                   R"(\[Information\] Joystick information: 0)",
+                                                   R"(\[Success\] world initialized)",
+                                               }),
+                                  teardownLines));
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(GameStandalone, StartsDrawsAMovingWorldAndEndsWithEscape) {
     EXPECT_GT(changedPixels(first, later), 20u) << "the world stands still";
     EXPECT_TRUE(process->isRunning());
 
-    ASSERT_TRUE(window->pressKeys({"Escape"}));
+    ASSERT_TRUE(window->pressKey("Escape"));
     EXPECT_EQ(process->wait(30s), 0) << game.describe();
 
     expectLinesMatch(lifecycleLines(game.logLines()), concatenated(concatenated(startUpLines, worldLines), teardownLines));
