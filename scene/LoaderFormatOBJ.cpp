@@ -169,10 +169,11 @@ bool LoaderFormatOBJ::loadMaterial(const std::string& modelFile) {
 void LoaderFormatOBJ::manageMaterialLine(std::string_view line) {
     ObjText::extractTokens(line, tokens);
     if (verbose) {
+        std::string bracketed;
         for (std::string_view token : tokens) {
-            std::cout << "[" << token << "]";
+            bracketed.append("[").append(token).append("]");
         }
-        std::cout << std::endl << line << std::endl;
+        std::cout << bracketed << std::endl << bracketed << std::endl;
     }
     const std::string_view statement = tokens.front();
     const std::vector<std::string_view> arguments(tokens.begin() + 1, tokens.end());
