@@ -587,33 +587,29 @@ bool Application3D::initConfig() {
     return true;
 }
 
-Token* Application3D::findConfiguration(const std::string& element, const std::string& child) const {
+Token* Application3D::findConfigurationSection(const std::string& element) const {
     if (!configuration) {
         return nullptr;
     }
     configuration->startAttributes();
     Token* section = configuration->getNextAttribute(element);
-    if (section == nullptr) {
-        return nullptr;
+    if (section != nullptr) {
+        section->startAttributes();
     }
-    section->startAttributes();
-    return section->getNextAttribute(child);
+    return section;
+}
+
+Token* Application3D::findConfiguration(const std::string& element, const std::string& child) const {
+    Token* section = findConfigurationSection(element);
+    return section == nullptr ? nullptr : section->getNextAttribute(child);
 }
 
 bool Application3D::readConfigurationInt(const std::string& element, const std::string& child,
                                          int32_t& value) const {
-    if (!configuration) {
-        return false;
-    }
-    configuration->startAttributes();
-    Token* section = configuration->getNextAttribute(element);
-    if (section == nullptr) {
-        return false;
-    }
-    section->startAttributes();
+    Token* section = findConfigurationSection(element);
     // A value that does not convert leaves the caller's value alone.
     int32_t converted = 0;
-    if (!section->getNextAttributeValueInt(child, converted)) {
+    if (section == nullptr || !section->getNextAttributeValueInt(child, converted)) {
         return false;
     }
     value = converted;

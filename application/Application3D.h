@@ -117,7 +117,10 @@ class Application3D : public Object {
     Vector4D backgroundColor{0.5f, 0.5f, 0.6f, 1.0f};
 
 private:
-    // Looks the child `child` up in the top-level element `element` of the configuration.
+    // The first top-level element of that name in the configuration, its lookup cursor at
+    // its first child; null without one.
+    Token* findConfigurationSection(const std::string& element) const;
+    // The first child of that name of the configuration's top-level element `element`.
     Token* findConfiguration(const std::string& element, const std::string& child) const;
     bool readConfigurationInt(const std::string& element, const std::string& child, int32_t& value) const;
     // Creates the log file under a name no other start has taken; empty name on failure.

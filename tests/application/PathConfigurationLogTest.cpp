@@ -14,6 +14,7 @@
 #include "application/Application3D.h"
 #include "application/World.h"
 #include "definition/Token.h"
+#include "scene/ModelManager.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/GlContext.h"
 #include "tests/application/TextPattern.h"
@@ -149,6 +150,41 @@ TEST(Configuration, MissingOrEmptyFileIsNotFound) {
     writeFile(directory.name() + "config.def", "");
     EXPECT_FALSE(application.initConfig());
     EXPECT_EQ(application.configuration, nullptr);
+}
+
+TEST(Configuration, VerbositySwitchesCountByTheirPresence) {
+    TemporaryDirectory directory;
+    writeFile(directory.name() + "config.def",
+              "<Models><Verbose></Verbose></Models>\n<Picking>\n  <Verbose>no</Verbose>\n</Picking>\n");
+    Application3D application;
+    application.path = directory.name();
+    application.loadModelList = false;
+    CoutCapture capture;
+    ASSERT_TRUE(application.initConfig());
+    capture.clear();
+
+    // Without a window the registration fails; its result does not stop the step.
+    EXPECT_TRUE(application.initEvents());
+    EXPECT_TRUE(application.pickingVerbose);
+    EXPECT_TRUE(application.initModels());
+    ASSERT_NE(application.modelManager, nullptr);
+    EXPECT_TRUE(application.modelManager->verbose);
+    EXPECT_EQ(application.modelManager->path, directory.name());
+    EXPECT_EQ(capture.text(),
+              "[Error] syndication of NULL window\n"
+              "[Information] Picking is now verbose\n"
+              "[Information] Model Manager is now verbose\n");
+    application.modelManager->verbose = false;
+}
+
+TEST(Configuration, WithoutConfigurationTheSwitchesStayOff) {
+    Application3D application;
+    application.loadModelList = false;
+    CoutCapture capture;
+    EXPECT_TRUE(application.initEvents());
+    EXPECT_FALSE(application.pickingVerbose);
+    EXPECT_TRUE(application.initModels());
+    EXPECT_FALSE(application.modelManager->verbose);
 }
 
 class ViewConfiguration : public GlTest {};
