@@ -280,8 +280,10 @@ TEST_F(ModelTest, ClonesRoundTripThroughTheirTextForm) {
 
     std::stringstream stream;
     ASSERT_TRUE(clone->save(stream));
+    const std::string cloneText = stream.str();
+    EXPECT_EQ(cloneText.substr(0, 10), "Clone3D\n1\n");
+    EXPECT_EQ(cloneText.substr(cloneText.size() - 10), "Wood\ngrid\n");  // program, then model name
     ASSERT_TRUE(compound->save(stream));
-    EXPECT_EQ(stream.str().substr(0, 8), "Clone3D\n");
 
     for (korvum::IClone3D* original : {clone.get(), compound.get()}) {
         std::string className;

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "foundation/FactoryManager.h"
+#include "geometry/Material.h"
 #include "geometry/Shape.h"
 #include "geometry/ShapeIndexed.h"
 #include "geometry/Triangle.h"
@@ -183,4 +184,29 @@ TEST_F(ShapeObjectTest, DrawingAHiddenObjectLeavesTheFramebufferAlone) {
     object.show();
     object.draw();
     EXPECT_EQ(gl.pixel(gl.width() / 2, gl.height() / 2) >> 24, 0xCCu);  // wood red 0.8
+}
+
+TEST_F(ShapeObjectTest, DrainingAMaterialMovesItsTrianglesIntoTheObject) {
+    korvum::Material stone("Stone");
+    korvum::Material other("Other");
+    Shape source;
+    const Vector4D a(0, 0, 0, 1), b(1, 0, 0, 1), c(0, 1, 0, 1), d(1, 1, 0, 1);
+    source.addTriangle(new Triangle(a, b, c, &stone, nullptr, nullptr, nullptr));
+    source.addTriangle(new Triangle(b, d, c, &other, nullptr, nullptr, nullptr));
+    source.addTriangle(new Triangle(b, d, c, &stone, nullptr, nullptr, nullptr));
+
+    Shape3D flat;
+    flat.drainShapeOfMaterial(&source, &stone);
+    ASSERT_NE(flat.getShape(), nullptr);
+    EXPECT_EQ(flat.getShape()->getTriangleCount(), 2u);
+    EXPECT_EQ(source.getTriangleCount(), 1u);
+    EXPECT_EQ(flat.limitMax, Vector4D(1.0f, 1.0f, 0.0f, 1.0f));
+
+    // An indexed object gets the drained triangles as an indexed shape of its own.
+    ShapeIndexed3D smooth;
+    smooth.drainShapeOfMaterial(&source, &other);
+    ASSERT_NE(smooth.getShapeIndexed(), nullptr);
+    EXPECT_EQ(smooth.getShapeIndexed()->getTriangleCount(), 1u);
+    EXPECT_EQ(smooth.getShapeIndexed()->getPointCount(), 3u);
+    EXPECT_EQ(source.getTriangleCount(), 0u);
 }
