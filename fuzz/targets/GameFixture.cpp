@@ -1,0 +1,80 @@
+#include "fuzz/targets/GameFixture.h"
+
+#include <GLFW/glfw3.h>
+
+#include <iostream>
+#include <memory>
+
+#include "application/World.h"
+#include "definition/Parser.h"
+
+namespace fuzzing {
+
+namespace {
+
+GLFWwindow* openHiddenWindow(bool core) {
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    if (core) {
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    }
+    return glfwCreateWindow(64, 64, "Vortall fuzzing", nullptr, nullptr);
+}
+
+// A current context: the caller's (a test fixture's) or a hidden window of our own.
+bool makeContext() {
+    if (glfwInit() != GLFW_TRUE) {
+        return false;
+    }
+    if (glfwGetCurrentContext() != nullptr) {
+        return true;
+    }
+    GLFWwindow* window = openHiddenWindow(true);
+    if (window == nullptr) {
+        window = openHiddenWindow(false);
+    }
+    if (window == nullptr) {
+        return false;
+    }
+    glfwMakeContextCurrent(window);
+    return true;
+}
+
+std::unique_ptr<korvum::ApplicationVortall> startGame() {
+    if (!makeContext()) {
+        std::cerr << "fuzzing: no OpenGL context (run under scripts/with-display)" << std::endl;
+        return nullptr;
+    }
+    auto game = std::make_unique<korvum::ApplicationVortall>();
+    game->path = GameFixture::dataDirectory();
+    game->world = std::make_unique<korvum::World>();
+    game->setPath(game->path);
+    // A standalone game: no network role, no banner.
+    korvum::Parser parser;
+    parser.parse("<View><Width>64</Width><Height>64</Height></View>");
+    game->configuration = parser.detachModule();
+    game->width = 64;
+    game->height = 64;
+    if (!game->initGraphicObject() || !game->initShaderProgram() || !game->initOpenGLVariables() ||
+        !game->initView() || !game->initTextures() || !game->initModels() || !game->initWorld()) {
+        std::cerr << "fuzzing: the game did not start on the shipped data" << std::endl;
+        return nullptr;
+    }
+    return game;
+}
+
+} // namespace
+
+korvum::ApplicationVortall* GameFixture::game() {
+    // Kept for the whole process: the managers it filled hold on to its programs and models.
+    static korvum::ApplicationVortall* const started = startGame().release();
+    return started;
+}
+
+const char* GameFixture::dataDirectory() { return VORTALL_SOURCE_DIR "/data/"; }
+
+} // namespace fuzzing
