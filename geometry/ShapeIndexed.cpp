@@ -290,16 +290,20 @@ void ShapeIndexed::reviseNearestAround(const Vector4D* removed, Vector4D* surviv
         return; // removed with its last triangle: its neighbours' lists changed and know it
     }
     around->forgetNearest();
-    // Each neighbour usually shares two triangles with the survivor: revise it once.
-    std::vector<const Vector4D*> seen;
-    seen.reserve(2 * around->getTriangles().size());
+    // Each neighbour usually shares two triangles with the survivor: revise it once (revising
+    // twice would do no harm, so a crowded neighbourhood simply stops remembering).
+    constexpr std::size_t remembered = 32;
+    const Vector4D* seen[remembered];
+    std::size_t seenCount = 0;
     for (const Triangle* t : around->getTriangles()) {
         for (int i = 0; i < 3; ++i) {
             const Vector4D* corner = t->getPoint(i);
-            if (corner == survivor || std::find(seen.begin(), seen.end(), corner) != seen.end()) {
+            if (corner == survivor || std::find(seen, seen + seenCount, corner) != seen + seenCount) {
                 continue;
             }
-            seen.push_back(corner);
+            if (seenCount < remembered) {
+                seen[seenCount++] = corner;
+            }
             if (ShapeNode* neighbour = pointsIndex.find(corner)) {
                 neighbour->reviseNearest(removed, survivor);
             }

@@ -15,7 +15,8 @@ class ShapeNode : public Object {
     KORVUM_CLASS_NAME(ShapeNode)
 
     ShapeNode() = default;
-    explicit ShapeNode(Vector4D* center) : center(center) {}
+    // Room for the usual six triangles around a point and a few more, in one allocation.
+    explicit ShapeNode(Vector4D* center) : center(center) { triangles.reserve(8); }
 
     // Records t, which must have a point equal to the center; a triangle may be listed twice.
     bool addTriangle(Triangle* t);
