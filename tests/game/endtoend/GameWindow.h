@@ -83,9 +83,11 @@ public:
 
     // Moves the pointer to the window position, then presses and releases the button there.
     bool clickAt(int x, int y, int button = 1) const {
-        return xdotool({"windowraise", windowId}) &&
-               xdotool({"mousemove", "--window", windowId, "--sync", std::to_string(x), std::to_string(y)}) &&
-               xdotool({"click", std::to_string(button)});
+        return xdotool({"windowraise", windowId}) && pointAt(x, y) && xdotool({"click", std::to_string(button)});
+    }
+
+    bool pointAt(int x, int y) const {
+        return xdotool({"mousemove", "--window", windowId, "--sync", std::to_string(x), std::to_string(y)});
     }
 
     Picture capture() const {

@@ -163,26 +163,38 @@ TEST_F(NetworkedGame, TheServerStartsItsRoleAndTheClientShowsItsNumberedStates) 
     endBoth();
 }
 
-// Pixels of the laser's cyan glow (the asteroids are grey and brown, the background very
-// dark blue) within a square around a window position.
-std::size_t laserPixelsAround(const Picture& picture, int centreX, int centreY, int halfSide) {
+// Pixels of the laser bolt (white core, cyan glow) in a square around a window position:
+// bright and not warmer than they are blue, unlike the grey and brown asteroids, the orange
+// explosions and the very dark blue background.
+std::size_t boltPixelsAround(const Picture& picture, int centreX, int centreY, int halfSide) {
     std::size_t count = 0;
     for (int y = std::max(0, centreY - halfSide); y < std::min(picture.height, centreY + halfSide); ++y) {
         for (int x = std::max(0, centreX - halfSide); x < std::min(picture.width, centreX + halfSide); ++x) {
             const std::uint8_t* rgb = picture.at(x, y);
-            count += rgb[2] > 120 && rgb[1] > 80 && rgb[2] > rgb[0] + 50 ? 1 : 0;
+            count += rgb[2] > 100 && rgb[1] > 60 && rgb[2] >= rgb[0] ? 1 : 0;
         }
     }
     return count;
 }
 
+// Whether the picture shows a bolt at the position, and not the selection beam: the beam
+// is drawn with the laser's colours too, from below the camera to the point under the
+// cursor, so it always covers the band below that point as well.
+bool showsBoltAt(const Picture& picture, int x, int y) {
+    return boltPixelsAround(picture, x, y, 12) > 0 && boltPixelsAround(picture, x, y + 60, 20) == 0;
+}
+
 TEST_F(NetworkedGame, AClickInTheClientFiresTheBulletOnTheServerAndTheClientShowsIt) {
-    constexpr int clickX = 420;
-    constexpr int clickY = 130;
-    const Picture before = clientWindow->capture();
-    ASSERT_EQ(laserPixelsAround(before, clickX, clickY, 40), 0u);
+    constexpr int clickX = 480;
+    constexpr int clickY = 90;
+    // The pointer rests away from the shot, so the beam that follows it stays away too.
+    constexpr int restX = 40;
+    constexpr int restY = 40;
+    ASSERT_TRUE(clientWindow->pointAt(restX, restY));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_EQ(boltPixelsAround(clientWindow->capture(), clickX, clickY, 12), 0u);
     const std::size_t statesBefore = clientGame.countLogLines(stateLength);
-    ASSERT_TRUE(clientWindow->clickAt(clickX, clickY));
+    ASSERT_TRUE(clientWindow->clickAt(clickX, clickY) && clientWindow->pointAt(restX, restY));
 
     // The spawn request (origin, velocity, up and its code) reaches the server, which
     // acknowledges it and handles it in its next step.
@@ -192,17 +204,31 @@ TEST_F(NetworkedGame, AClickInTheClientFiresTheBulletOnTheServerAndTheClientShow
     EXPECT_EQ(serverGame.countLogLines("[Success] server got message! Type is: 0"), 1u);
     EXPECT_TRUE(clientGame.waitForLogLine("[Information] client got ACK for: ", 15s)) << clientGame.describe();
 
-    // The client draws the bullet where it clicked: the shot flies away along the ray
-    // through the cursor, so it stays on that spot while it shrinks.
-    std::size_t laserPixels = 0;
-    waitUntil([&] { return (laserPixels = laserPixelsAround(clientWindow->capture(), clickX, clickY, 40)) > 0; }, 5s);
-    EXPECT_GT(laserPixels, 0u) << "no laser drawn at the click";
-
     // The states that follow carry one live bullet: 64 bytes more than before.
-    const std::vector<double> lengths = numbersAfter(clientGame.logLines(), stateLength);
-    ASSERT_GT(lengths.size(), statesBefore);
-    EXPECT_NE(std::find(lengths.begin() + static_cast<std::ptrdiff_t>(statesBefore), lengths.end(), 248 + 64 * 51),
-              lengths.end());
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::vector<double> lengths = numbersAfter(clientGame.logLines(), stateLength);
+            return lengths.size() > statesBefore &&
+                   std::find(lengths.begin() + static_cast<std::ptrdiff_t>(statesBefore), lengths.end(), 248 + 64 * 51) !=
+                       lengths.end();
+        },
+        10s))
+        << clientGame.describe();
+
+    // The client draws the bolt where it clicked: the shot flies away along the ray through
+    // that point, so it stays there while it shrinks, for a few tenths of a second. More
+    // shots give the pictures more chances to catch one.
+    bool seen = false;
+    for (int shot = 0; shot < 6 && !seen; ++shot) {
+        if (shot > 0) {
+            ASSERT_TRUE(clientWindow->clickAt(clickX, clickY) && clientWindow->pointAt(restX, restY));
+        }
+        const auto end = std::chrono::steady_clock::now() + 1500ms;
+        while (!seen && std::chrono::steady_clock::now() < end) {
+            seen = showsBoltAt(clientWindow->capture(), clickX, clickY);
+        }
+    }
+    EXPECT_TRUE(seen) << "no bolt drawn at the click";
     endBoth();
 }
 
