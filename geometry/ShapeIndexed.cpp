@@ -193,14 +193,17 @@ bool ShapeIndexed::reduceDetail(float factor) {
         float distance = 0.0f;
         node->getMinDistancePointExcluded(node->getCenter(), distance);
     });
+    deferDestruction = true;
     int consecutiveFailures = 0;
+    bool reached = true;
     while (pointsIndex.size() > target) {
         Vector4D* chosen = chooseMinDeviationPoint();
         if (chosen == nullptr) {
             std::cout << "[Warning] minimal deviation point could not be found in ShapeIndexed ! Detail "
                          "reduction aborted"
                       << std::endl;
-            return false;
+            reached = false;
+            break;
         }
         if (removePointRaw(chosen)) {
             consecutiveFailures = 0;
@@ -208,10 +211,28 @@ bool ShapeIndexed::reduceDetail(float factor) {
         }
         std::cout << "[Warning] minimal deviation point could not be removed in ShapeIndexed !" << std::endl;
         if (++consecutiveFailures >= maxConsecutiveFailedRemovals) {
-            return false;
+            reached = false;
+            break;
         }
     }
-    return true;
+    destroyDeferred();
+    return reached;
+}
+
+void ShapeIndexed::destroyLater(std::unique_ptr<Object> removed) {
+    if (deferDestruction) {
+        deferred.push_back(std::move(removed));
+    }
+    // Otherwise it goes here and now.
+}
+
+void ShapeIndexed::destroyDeferred() {
+    // In the order of their identifiers, each removal from the instance registry lands next to
+    // the previous one instead of at a random place of a large tree.
+    std::sort(deferred.begin(), deferred.end(),
+              [](const std::unique_ptr<Object>& a, const std::unique_ptr<Object>& b) { return a->id < b->id; });
+    deferred.clear();
+    deferDestruction = false;
 }
 
 Vector4D* ShapeIndexed::chooseMinDeviationPoint() {
@@ -327,8 +348,9 @@ bool ShapeIndexed::removeNode(ShapeNode* n) {
         }
         removeTriangle(t);
         n->removeTriangle(t);
-        delete t;
+        destroyLater(std::unique_ptr<Object>(t));
     }
+    destroyLater(std::move(entry.node));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <algorithm>
 #include <vector>
 
@@ -78,6 +79,9 @@ private:
     // After `removed` collapsed onto `survivor`: the nodes around the survivor revise the nearest
     // corner they remember.
     void reviseNearestAround(const Vector4D* removed, Vector4D* survivor);
+    // Destroys a removed triangle or node, at the end of the running reduction if there is one.
+    void destroyLater(std::unique_ptr<Object> removed);
+    void destroyDeferred();
 
     PointsIndex pointsIndex;
     // Lookup by value: the point octree behind a queue and a table of exact keys.
@@ -88,6 +92,9 @@ private:
     std::vector<const Vector4D*> removedPoints;
     bool indexesComputed = false;
     bool collapseToMiddle = true;
+    // Triangles and nodes removed during a reduction, no longer referred to by anything.
+    std::vector<std::unique_ptr<Object>> deferred;
+    bool deferDestruction = false;
 };
 
 } // namespace korvum
