@@ -72,9 +72,16 @@ void PointsIndex::clear() {
 }
 
 ShapeNode* PointsIndex::at(std::size_t rank) const {
-    if (rank >= liveCount) {
-        return nullptr;
+    return rank < liveCount ? slots[slotAt(rank)].node.get() : nullptr;
+}
+
+void PointsIndex::prefetch(std::size_t rank) const {
+    if (rank < liveCount) {
+        __builtin_prefetch(&slots[slotAt(rank)]);
     }
+}
+
+std::size_t PointsIndex::slotAt(std::size_t rank) const {
     // Binary lifting over the blocks: the largest run of whole blocks holding at most `rank` entries.
     std::size_t block = 0;
     std::size_t remaining = rank;
@@ -94,7 +101,7 @@ ShapeNode* PointsIndex::at(std::size_t rank) const {
     for (; remaining > 0; --remaining) {
         bits &= bits - 1;
     }
-    return slots[block * slotsPerBlock + static_cast<std::size_t>(std::countr_zero(bits))].node.get();
+    return block * slotsPerBlock + static_cast<std::size_t>(std::countr_zero(bits));
 }
 
 void PointsIndex::compact() {

@@ -42,6 +42,8 @@ public:
     bool empty() const { return liveCount == 0; }
     // The node at position rank (0 <= rank < size()) in the order.
     ShapeNode* at(std::size_t rank) const;
+    // Asks the processor to start loading the entry at rank (a hint; nothing changes).
+    void prefetch(std::size_t rank) const;
 
     // Calls f(node) for every node in order.
     template <class F>
@@ -54,6 +56,7 @@ public:
     }
 
 private:
+    std::size_t slotAt(std::size_t rank) const;
     Entry releaseSlot(const Vector4D* point, std::size_t slot);
     void compact();
     void rebuildCounts();

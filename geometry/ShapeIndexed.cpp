@@ -240,16 +240,29 @@ Vector4D* ShapeIndexed::chooseMinDeviationPoint() {
     if (count == 0) {
         return nullptr;
     }
-    const std::size_t samples = count >= 10 ? 10 : count;
+    constexpr std::size_t maxSamples = 10;
+    const std::size_t samples = count >= maxSamples ? maxSamples : count;
     const int pointCount = static_cast<int>(count);
+    // The positions depend on the draws only: find them all first, so that the entries and then
+    // the nodes load side by side instead of one after the other.
+    std::size_t positions[maxSamples];
     std::size_t position = 0;
-    ShapeNode* best = nullptr;
-    float bestDistance = 0.0f;
     for (std::size_t s = 0; s < samples; ++s) {
         const int stride = static_cast<int>(Random::aleaFloatZeroRange(static_cast<float>(pointCount / 10)));
         const int step = stride == 0 ? 1 % pointCount : stride % pointCount;
         moveIteratorAtDistance(position, step);
-        ShapeNode* node = pointsIndex.at(position);
+        positions[s] = position;
+        pointsIndex.prefetch(position);
+    }
+    ShapeNode* nodes[maxSamples];
+    for (std::size_t s = 0; s < samples; ++s) {
+        nodes[s] = pointsIndex.at(positions[s]);
+        __builtin_prefetch(nodes[s]);
+    }
+    ShapeNode* best = nullptr;
+    float bestDistance = 0.0f;
+    for (std::size_t s = 0; s < samples; ++s) {
+        ShapeNode* node = nodes[s];
         float distance = 0.0f;
         node->getMinDistancePointExcluded(node->getCenter(), distance);
         if (best == nullptr || distance < bestDistance) {
