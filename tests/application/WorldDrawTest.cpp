@@ -8,7 +8,9 @@
 #include "application/World.h"
 #include "rendering/ShaderProgramBase.h"
 #include "rendering/ShaderProgramManager.h"
+#include "geometry/Shape.h"
 #include "scene/IObject3D.h"
+#include "scene/Shape3D.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/GlContext.h"
 
@@ -215,6 +217,36 @@ TEST_F(WorldUniforms, ALaserProgramShowsTheDecorations) {
     world.setProjection(0.7853982f, 800, 600, 0.5f, 100.0f);
     world.setup();
     EXPECT_FALSE(world.decorationsHidden);
+}
+
+TEST_F(WorldUniforms, APickedObjectIsMarkedAndTheBeamDrawn) {
+    CoutCapture quiet;
+    ASSERT_NE(manager->getProgram("Laser"), nullptr);
+    World world;
+    const int width = GlContext::get().width();
+    const int height = GlContext::get().height();
+    world.setProjection(0.7853982f, width, height, 0.5f, 100.0f);
+    world.setup();
+    auto* cube = new korvum::Shape3D(korvum::Shape::generateCube().release());
+    Matrix4D* placement = new Matrix4D(Matrix4D::getI4());
+    // The centre ray crosses the front face away from the diagonal between its triangles.
+    placement->setPosition(-0.3f, -0.6f, -4.0f);
+    cube->setMatriceObjectOwned(placement);
+    cube->setShaderProgram(program);
+    ASSERT_TRUE(cube->make());
+    world.addElement("cube", cube);
+
+    EXPECT_EQ(world.pickObject(width / 2, height / 2), cube);
+    EXPECT_TRUE(world.selectionVisible);
+    world.moveSelectionBeam(width / 2, height / 2);
+    EXPECT_TRUE(world.beamVisible);
+
+    GlContext::get().clear(0.0f, 0.0f, 1.0f);
+    world.update();
+    world.draw();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    // The cube covers the centre of the view.
+    EXPECT_NE(GlContext::get().pixel(width / 2, height / 2), 0x0000FFFFu);
 }
 
 } // namespace
