@@ -314,14 +314,18 @@ bool Triangle::replaceLinked(Vector4D* oldPoint, Vector4D* newPoint) {
 }
 
 bool Triangle::isIntersectingLine(const Vector4D& origin, const Vector4D& direction) const {
-    bool firstSign = false;
+    // The line crosses when it passes on the same side of the three edges. A zero means the line
+    // meets that edge (or the corner of two edges) and agrees with either side: otherwise a line
+    // through a shared corner would cross none of the triangles around it.
+    bool positive = false;
+    bool negative = false;
     for (int i = 0; i < 3; ++i) {
         const Vector4D edge = *points[(i + 1) % 3] - *points[i];
         const Vector4D toPoint = *points[i] - origin;
-        const bool nonNegative = toPoint.pvect3D(edge).scal3D(direction) >= 0.0f;
-        if (i == 0) {
-            firstSign = nonNegative;
-        } else if (nonNegative != firstSign) {
+        const float side = toPoint.pvect3D(edge).scal3D(direction);
+        positive = positive || side > 0.0f;
+        negative = negative || side < 0.0f;
+        if (positive && negative) {
             return false;
         }
     }

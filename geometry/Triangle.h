@@ -67,7 +67,8 @@ class Triangle : public ISerializable {
     Vector4D* getNearestExcluded(const Vector4D* point);
     // Relinks the slot that refers to oldPoint (identity); only for triangles that do not own their points.
     bool replaceLinked(Vector4D* oldPoint, Vector4D* newPoint);
-    // Whether the infinite line through origin along direction crosses the triangle.
+    // Whether the infinite line through origin along direction crosses the triangle, edges and
+    // corners included (a degenerate triangle counts as crossed).
     bool isIntersectingLine(const Vector4D& origin, const Vector4D& direction) const;
 
     Vector4D* getPoint(int i) { return points[i]; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/Material.h"
+#include "geometry/Sphere.h"
 #include "geometry/MaterialBase.h"
 #include "geometry/TriangleTextured.h"
 #include "tests/support/CoutCapture.h"
@@ -13,6 +14,7 @@
 using korvum::Material;
 using korvum::MaterialBase;
 using korvum::Shape;
+using korvum::Sphere;
 using korvum::Triangle;
 using korvum::TriangleTextured;
 
@@ -127,6 +129,17 @@ TEST(Shape, NearestCrossedTriangleSkipsBehindAndBackFacing) {
     EXPECT_FALSE(cube->getIntersectingLine(Vector4D(0.3f, 0.6f, -2, 1), Vector4D(0, 0, -1, 0), hit));
     EXPECT_TRUE(cube->isIntersectingBoundariesLine(Vector4D(0.3f, 0.6f, -2, 1), Vector4D(0, 0, -1, 0)));
     EXPECT_FALSE(cube->isIntersectingBoundariesLine(Vector4D(3, 3, -2, 1), Vector4D(0, 0, 1, 0)));
+}
+
+TEST(Shape, LineThroughASharedCornerFindsAFrontFace) {
+    // The +z pole of a sphere is the corner of a whole fan of triangles.
+    Sphere sphere(Vector4D(0, 0, 0, 1), 2.0f);
+    sphere.setDivision(8);
+    const auto shape = sphere.createShape();
+    Triangle hit;
+    ASSERT_TRUE(shape->getIntersectingLine(Vector4D(0, 0, 10, 1), Vector4D(0, 0, -1, 0), hit));
+    EXPECT_TRUE(hit.hasPoint(Vector4D(0, 0, 2, 1)));
+    EXPECT_LT(Vector4D(0, 0, -1, 0).scal3D(hit.getNormal()), 0.0f); // facing the line
 }
 
 TEST(Shape, NearestCrossedTriangleKeepsFirstOfEqualDistances) {

@@ -173,7 +173,11 @@ TEST(Triangle, LineTests) {
         {"from the back", {0.25f, 0.25f, -5, 1}, {0, 0, 1, 0}, true},
         {"origin beyond, pointing away", {0.25f, 0.25f, -5, 1}, {0, 0, -1, 0}, true},
         {"slanted", {0, 0, 4, 1}, {0.1f, 0.1f, -2, 0}, true},
+        {"through a corner", {0, 0, 5, 1}, {0, 0, -1, 0}, true},
+        {"through a corner from the back", {1, 0, -5, 1}, {0, 0, 1, 0}, true},
+        {"along an edge's line", {0.5f, 0, 5, 1}, {0, 0, -1, 0}, true},
         {"beside", {2, 2, 5, 1}, {0, 0, -1, 0}, false},
+        {"beside an edge", {0.5f, -0.01f, 5, 1}, {0, 0, -1, 0}, false},
         {"parallel above", {0.25f, 0.25f, 1, 1}, {1, 0, 0, 0}, false},
     };
     for (const Case& k : cases) {
