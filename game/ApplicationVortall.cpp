@@ -672,7 +672,7 @@ bool ApplicationVortall::manageJoystickButton() {
 // Network protocol, server side
 
 void ApplicationVortall::updateRemote() {
-    if (!isConnected) {
+    if (!isConnected || !server) {
         return;
     }
     Buffer state(bufferSize);
@@ -787,6 +787,9 @@ bool ApplicationVortall::moveClient(const Matrix4D& camera) {
 // Network protocol, client side
 
 void ApplicationVortall::requestSpawnBullet(const Vector4D& origin, const Vector4D& velocity, const Vector4D& up) {
+    if (!client) {
+        return;
+    }
     Buffer request(bufferSize);
     request.add(up);
     request.add(velocity);
@@ -796,6 +799,9 @@ void ApplicationVortall::requestSpawnBullet(const Vector4D& origin, const Vector
 }
 
 void ApplicationVortall::requestMoveClient() {
+    if (!client) {
+        return;
+    }
     Buffer request(bufferSize);
     Matrix4D camera;
     world->getView().invert(camera);
@@ -805,7 +811,7 @@ void ApplicationVortall::requestMoveClient() {
 }
 
 void ApplicationVortall::showRemoteUpdates() {
-    if (!isConnected) {
+    if (!isConnected || !client) {
         return;
     }
     Buffer state(bufferSize);
