@@ -38,6 +38,11 @@ constexpr const char* standardPrograms[] = {"Wood", "Soil", "Hull", "Explosion",
 // Further log names tried when "<base>.log" is taken: "<base>_1.log" ... "<base>_999.log".
 constexpr int logNameAttempts = 1000;
 
+// Largest window side accepted from the configuration.
+constexpr int32_t largestWindowSize = 16384;
+
+bool isUsableWindowSize(int32_t size) { return size >= 1 && size <= largestWindowSize; }
+
 // Reads a definition file; an empty text counts as missing.
 bool readDefinitionText(const std::string& fileName, std::string& text) {
     return TextFile::read(fileName, text) && !text.empty();
@@ -146,12 +151,14 @@ bool Application3D::initWindow() {
         height = screenHeight;
     }
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    // A size the window system cannot make (negative, zero, or beyond any screen) is
+    // ignored like a value that is not a number.
     int32_t value = 0;
-    if (readConfigurationInt("View", "Width", value)) {
+    if (readConfigurationInt("View", "Width", value) && isUsableWindowSize(value)) {
         width = value;
         std::cout << "[Information] Width for view changed:" << value << std::endl;
     }
-    if (readConfigurationInt("View", "Height", value)) {
+    if (readConfigurationInt("View", "Height", value) && isUsableWindowSize(value)) {
         height = value;
         std::cout << "[Information] Height for view changed:" << value << std::endl;
     }

@@ -309,7 +309,7 @@ struct ViewSizeCase {
     const char* label;
     const char* view;
     std::vector<std::string> messages;
-    // Empty: the monitor's size.
+    // Empty: the monitor's width and 400; "monitor": the monitor's size.
     const char* windowSize;
 };
 
@@ -319,6 +319,9 @@ TEST(ApplicationProcess, TheViewElementSetsTheWindowSize) {
          {"[Information] Width for view changed:640", "[Information] Height for view changed:480"}, "640 x 480"},
         {"width not a number", "<View><Width>wide</Width><Height>400</Height></View>\n",
          {"[Information] Height for view changed:400"}, ""},
+        {"negative width", "<View><Width>-5</Width><Height>400</Height></View>\n",
+         {"[Information] Height for view changed:400"}, ""},
+        {"no window system makes these", "<View><Width>100000</Width><Height>0</Height></View>\n", {}, "monitor"},
     };
     for (const ViewSizeCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -329,6 +332,7 @@ TEST(ApplicationProcess, TheViewElementSetsTheWindowSize) {
         const std::vector<std::string> log = installation.logLines();
         std::vector<std::string> messages;
         std::string screen;
+        std::string screenHeight;
         std::string window;
         for (const std::string& line : log) {
             if (line.rfind("[Information] Width", 0) == 0 || line.rfind("[Information] Height", 0) == 0) {
@@ -337,6 +341,7 @@ TEST(ApplicationProcess, TheViewElementSetsTheWindowSize) {
             const std::string screenPrefix = "[information] screen size, width: ";
             if (line.rfind(screenPrefix, 0) == 0) {
                 screen = line.substr(screenPrefix.size(), line.find(" / height") - screenPrefix.size());
+                screenHeight = line.substr(line.find("height: ") + 8);
             }
             const std::string windowPrefix = "[Information] test window size: ";
             if (line.rfind(windowPrefix, 0) == 0) {
@@ -344,7 +349,10 @@ TEST(ApplicationProcess, TheViewElementSetsTheWindowSize) {
             }
         }
         EXPECT_EQ(messages, c.messages);
-        EXPECT_EQ(window, *c.windowSize != '\0' ? std::string(c.windowSize) : screen + " x 400");
+        const std::string expectedWindow = std::string(c.windowSize) == "monitor" ? screen + " x " + screenHeight
+                                           : *c.windowSize != '\0'                ? std::string(c.windowSize)
+                                                                                  : screen + " x 400";
+        EXPECT_EQ(window, expectedWindow);
     }
 }
 
