@@ -34,6 +34,9 @@ class World : public Object {
 
     World();
     ~World() override;
+    // The world owns its objects and selection triangle: it is never copied.
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
 
     virtual void setup();
     virtual void update();
