@@ -1,13 +1,15 @@
 // Writes the model "spaceship" (spaceship.obj, spaceship.mtl) into a data directory.
 //
 // A small fighter, nose towards -z and top towards +y (the way a camera looks), centred on
-// its origin: a lofted fuselage with a glass canopy, swept wings with cannons at their tips,
-// two engine pods with glowing nozzles and a tail fin. It is textured from the atlas "hull"
-// (tools/HullAtlas.h) and drawn with the program "Hull".
+// its origin: a lofted fuselage, swept wings with cannons at their tips, two engine pods and
+// a tail fin in painted metal ("Hull"), a glowing cockpit canopy ("Laser") and burning
+// nozzles ("Explosion"). It has no texture coordinates: each material becomes an indexed
+// shape of its own, so the model loads as a compound with generated levels of detail.
+// Indexed shapes share their points and smooth the normals across them, so flat parts are
+// cut into fine grids: only the rows along their edges are rounded off.
 //
 // Usage: generate_spaceship <output directory>
 #include "foundation/Vector4D.h"
-#include "tools/HullAtlas.h"
 #include "tools/ObjWriter.h"
 
 #include <array>
@@ -22,254 +24,230 @@ namespace {
 
 constexpr float pi = 3.14159265f;
 
-struct Corner {
-    Vector4D position;
-    float u, v;
-};
+Vector4D point(float x, float y, float z) { return Vector4D(x, y, z, 1.0f); }
 
-// Triangles with texture coordinates and flat normals, wound counter-clockwise from outside.
+Vector4D lerp(const Vector4D& a, const Vector4D& b, float t) {
+    return point(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
+}
+
+enum Material { hull, canopy, nozzle, materialCount };
+
+// Triangles by material over one shared list of positions, wound counter-clockwise from
+// outside.
 class Mesh {
 public:
     // `inside` is a point inside the part: the triangle is turned to face away from it.
-    void triangle(Corner a, Corner b, Corner c, const Vector4D& inside) {
-        Vector4D normal = (b.position - a.position).pvect3D(c.position - a.position);
-        const Vector4D centre = (a.position + b.position + c.position) * (1.0f / 3.0f);
-        if (normal.scal3D(centre - inside) < 0.0f) {
-            std::swap(b, c);
-            normal = normal * -1.0f;
-        }
+    void triangle(Material material, Vector4D a, Vector4D b, Vector4D c, const Vector4D& inside) {
+        Vector4D normal = (b - a).pvect3D(c - a);
         if (normal.norm3D() < 1e-7f) {
             return;  // degenerate
         }
-        normal.normalize3D();
-        const int n = normalIndex(normal);
-        faces_.push_back({Face{positionIndex(a.position), uvIndex(a.u, a.v), n},
-                          Face{positionIndex(b.position), uvIndex(b.u, b.v), n},
-                          Face{positionIndex(c.position), uvIndex(c.u, c.v), n}});
+        const Vector4D centre = (a + b + c) * (1.0f / 3.0f);
+        if (normal.scal3D(centre - inside) < 0.0f) {
+            std::swap(b, c);
+        }
+        faces_[material].push_back({index(a), index(b), index(c)});
     }
 
-    void quad(const Corner& a, const Corner& b, const Corner& c, const Corner& d, const Vector4D& inside) {
-        triangle(a, b, c, inside);
-        triangle(a, c, d, inside);
+    void quad(Material material, const Vector4D& a, const Vector4D& b, const Vector4D& c, const Vector4D& d,
+              const Vector4D& inside) {
+        triangle(material, a, b, c, inside);
+        triangle(material, a, c, d, inside);
     }
 
-    void write(ObjWriter& obj) const {
+    // The quad a-b-c-d cut into n x m quads.
+    void grid(Material material, const Vector4D& a, const Vector4D& b, const Vector4D& c, const Vector4D& d, int n,
+              int m, const Vector4D& inside) {
+        auto at = [&](int i, int j) {
+            const float s = static_cast<float>(i) / n, t = static_cast<float>(j) / m;
+            return lerp(lerp(a, b, s), lerp(d, c, s), t);
+        };
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < m; ++j) {
+                quad(material, at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1), inside);
+            }
+        }
+    }
+
+    void write(ObjWriter& obj, const std::array<std::string, materialCount>& names) const {
         for (const Vector4D& p : positions_) {
             obj.vertex(p);
         }
-        for (const auto& uv : uvs_) {
-            obj.uv(uv.first, uv.second);
-        }
-        for (const Vector4D& n : normals_) {
-            obj.normal(n);
-        }
-        for (const auto& f : faces_) {
-            obj.line("f " + ObjWriter::corner(f[0].p, f[0].t, f[0].n) + " " +
-                     ObjWriter::corner(f[1].p, f[1].t, f[1].n) + " " +
-                     ObjWriter::corner(f[2].p, f[2].t, f[2].n));
+        for (int m = 0; m < materialCount; ++m) {
+            obj.line("usemtl " + names[m]);
+            for (const auto& f : faces_[m]) {
+                obj.face({f[0], f[1], f[2]});
+            }
         }
     }
 
-    std::size_t triangleCount() const { return faces_.size(); }
-
 private:
-    struct Face {
-        int p, t, n;
-    };
     using Key = std::tuple<long, long, long>;
 
-    static long quantise(float value) { return std::lround(value * 10000.0f); }
-
-    template <typename Store, typename Index, typename Value>
-    static int indexOf(Store& store, Index& index, const Key& key, const Value& value) {
-        auto found = index.find(key);
-        if (found != index.end()) {
+    int index(const Vector4D& p) {
+        const Key key{std::lround(p.x * 10000.0f), std::lround(p.y * 10000.0f), std::lround(p.z * 10000.0f)};
+        auto found = index_.find(key);
+        if (found != index_.end()) {
             return found->second;
         }
-        store.push_back(value);
-        const int i = static_cast<int>(store.size());  // OBJ indices count from 1
-        index.emplace(key, i);
+        positions_.push_back(p);
+        const int i = static_cast<int>(positions_.size());  // OBJ indices count from 1
+        index_.emplace(key, i);
         return i;
     }
 
-    int positionIndex(const Vector4D& p) {
-        return indexOf(positions_, positionIndex_, Key{quantise(p.x), quantise(p.y), quantise(p.z)}, p);
-    }
-    int uvIndex(float u, float v) {
-        return indexOf(uvs_, uvIndex_, Key{quantise(u), quantise(v), 0}, std::make_pair(u, v));
-    }
-    int normalIndex(const Vector4D& n) {
-        return indexOf(normals_, normalIndex_, Key{quantise(n.x), quantise(n.y), quantise(n.z)}, n);
-    }
-
-    std::vector<Vector4D> positions_, normals_;
-    std::vector<std::pair<float, float>> uvs_;
-    std::map<Key, int> positionIndex_, uvIndex_, normalIndex_;
-    std::vector<std::array<Face, 3>> faces_;
+    std::vector<Vector4D> positions_;
+    std::map<Key, int> index_;
+    std::array<std::vector<std::array<int, 3>>, materialCount> faces_;
 };
 
-Vector4D point(float x, float y, float z) { return Vector4D(x, y, z, 1.0f); }
-
-// A ring of the fuselage: an ellipse of half-width w and half-height h around (0, y, z).
+// A ring of a lofted body: an ellipse of half-width w and half-height h around (0, y, z).
 struct Station {
     float z, w, h, y;
 };
 
-// Lofts rings of `sides` corners through the stations; the first and last rings are closed
-// by fans towards their centres. u runs around the hull, v along it.
-void loft(Mesh& mesh, const std::vector<Station>& stations, int sides, const AtlasRegion& skin,
-          const AtlasRegion& caps, float startAngle, float sweep) {
+// Lofts rings of `sides` corners, from startAngle over sweep, through the stations, with
+// `steps` rings between two stations; the last ring is closed by a fan towards its centre.
+void loft(Mesh& mesh, Material material, const std::vector<Station>& stations, int sides, int steps,
+          float startAngle, float sweep) {
     const bool closedRing = sweep >= 2.0f * pi - 1e-4f;
-    const int ringCorners = closedRing ? sides : sides + 1;
-    auto ring = [&](const Station& s, int k) {
-        const float angle = startAngle + sweep * static_cast<float>(k) / sides;
-        return point(s.w * std::cos(angle), s.y + s.h * std::sin(angle), s.z);
-    };
-    const float length = stations.back().z - stations.front().z;
+    std::vector<Station> rings;
     for (std::size_t i = 0; i + 1 < stations.size(); ++i) {
-        const Station& s0 = stations[i];
-        const Station& s1 = stations[i + 1];
-        const Vector4D inside = point(0.0f, (s0.y + s1.y) * 0.5f, (s0.z + s1.z) * 0.5f);
-        const float t0 = (s0.z - stations.front().z) / length, t1 = (s1.z - stations.front().z) / length;
-        for (int k = 0; k < sides; ++k) {
-            const int k1 = closedRing ? (k + 1) % ringCorners : k + 1;
-            const float a0 = static_cast<float>(k) / sides, a1 = static_cast<float>(k + 1) / sides;
-            mesh.quad({ring(s0, k), skin.u(a0), skin.v(t0)}, {ring(s0, k1), skin.u(a1), skin.v(t0)},
-                      {ring(s1, k1), skin.u(a1), skin.v(t1)}, {ring(s1, k), skin.u(a0), skin.v(t1)}, inside);
+        for (int s = 0; s < steps; ++s) {
+            const float t = static_cast<float>(s) / steps;
+            // Smooth in-between rings (cosine easing of the radii).
+            const float e = 0.5f - 0.5f * std::cos(pi * t);
+            const Station& a = stations[i];
+            const Station& b = stations[i + 1];
+            rings.push_back({a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * e, a.h + (b.h - a.h) * e,
+                             a.y + (b.y - a.y) * e});
         }
     }
-    // End caps.
-    const std::array<const Station*, 2> ends{&stations.front(), &stations.back()};
-    for (std::size_t e = 0; e < ends.size(); ++e) {
-        const Station& s = *ends[e];
-        if (s.w < 1e-4f && s.h < 1e-4f) {
-            continue;  // a point: nothing to close
-        }
-        const Vector4D centre = point(0.0f, s.y, s.z);
-        const Vector4D inside = point(0.0f, s.y, s.z + (e == 0 ? 0.3f : -0.3f));
+    rings.push_back(stations.back());
+    auto corner = [&](const Station& s, int k) {
+        const int wrapped = closedRing ? k % sides : k;
+        const float angle = startAngle + sweep * static_cast<float>(wrapped) / sides;
+        return point(s.w * std::cos(angle), s.y + s.h * std::sin(angle), s.z);
+    };
+    for (std::size_t i = 0; i + 1 < rings.size(); ++i) {
+        const Station& s0 = rings[i];
+        const Station& s1 = rings[i + 1];
+        const Vector4D inside = point(0.0f, (s0.y + s1.y) * 0.5f, (s0.z + s1.z) * 0.5f);
         for (int k = 0; k < sides; ++k) {
-            const int k1 = closedRing ? (k + 1) % ringCorners : k + 1;
-            const float a0 = startAngle + sweep * static_cast<float>(k) / sides;
-            const float a1 = startAngle + sweep * static_cast<float>(k + 1) / sides;
-            mesh.triangle({centre, caps.u(0.5f), caps.v(0.5f)},
-                          {ring(s, k), caps.u(0.5f + 0.5f * std::cos(a0)), caps.v(0.5f + 0.5f * std::sin(a0))},
-                          {ring(s, k1), caps.u(0.5f + 0.5f * std::cos(a1)), caps.v(0.5f + 0.5f * std::sin(a1))},
-                          inside);
+            mesh.quad(material, corner(s0, k), corner(s0, k + 1), corner(s1, k + 1), corner(s1, k), inside);
         }
+    }
+    const Station& last = rings.back();
+    const Vector4D centre = point(0.0f, last.y, last.z);
+    const Vector4D inside = point(0.0f, last.y, last.z - 0.3f);
+    for (int k = 0; k < sides; ++k) {
+        // Two rings of the cap, so that its middle keeps a flat normal.
+        const Vector4D a = corner(last, k), b = corner(last, k + 1);
+        mesh.quad(material, a, b, lerp(centre, b, 0.5f), lerp(centre, a, 0.5f), inside);
+        mesh.triangle(material, lerp(centre, a, 0.5f), lerp(centre, b, 0.5f), centre, inside);
     }
 }
 
-// A cylinder along z from z0 to z1 around (x, y), with its back cap in `back`.
-void pod(Mesh& mesh, float x, float y, float z0, float z1, float radius, int sides, const AtlasRegion& skin,
-         const AtlasRegion& front, const AtlasRegion& back) {
+// A thin slab between two outlines of four corners each (a quad seen from above), with its
+// faces cut into grids.
+void slab(Mesh& mesh, const std::array<Vector4D, 4>& top, const std::array<Vector4D, 4>& bottom, int n, int m) {
+    Vector4D inside(0, 0, 0, 0);
+    for (int i = 0; i < 4; ++i) {
+        inside += top[i] + bottom[i];
+    }
+    inside = inside * 0.125f;
+    inside.w = 1.0f;
+    mesh.grid(hull, top[0], top[1], top[2], top[3], n, m, inside);
+    mesh.grid(hull, bottom[0], bottom[1], bottom[2], bottom[3], n, m, inside);
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        mesh.grid(hull, top[i], top[j], bottom[j], bottom[i], i % 2 == 0 ? n : m, 1, inside);
+    }
+}
+
+// An engine pod along z from z0 to z1 around (x, y): a tapered intake, the body, and a
+// burning nozzle recessed into its back.
+void pod(Mesh& mesh, float x, float y, float z0, float z1, float radius) {
+    constexpr int sides = 16;
     auto at = [&](float z, int k, float r) {
-        const float angle = 2.0f * pi * static_cast<float>(k) / sides;
+        const float angle = 2.0f * pi * static_cast<float>(k % sides) / sides;
         return point(x + r * std::cos(angle), y + r * std::sin(angle), z);
     };
     const Vector4D inside = point(x, y, (z0 + z1) * 0.5f);
-    // A tapered front makes the pod read as an engine.
-    const float zTaper = z0 + 0.25f * (z1 - z0);
+    const std::vector<std::pair<float, float>> body = {
+        {z0, 0.55f}, {z0 + 0.1f, 0.85f}, {z0 + 0.3f, 1.0f}, {z0 + 0.9f, 1.0f}, {z1 - 0.6f, 1.0f}, {z1, 0.95f}};
+    for (std::size_t i = 0; i + 1 < body.size(); ++i) {
+        for (int k = 0; k < sides; ++k) {
+            mesh.quad(hull, at(body[i].first, k, radius * body[i].second),
+                      at(body[i].first, k + 1, radius * body[i].second),
+                      at(body[i + 1].first, k + 1, radius * body[i + 1].second),
+                      at(body[i + 1].first, k, radius * body[i + 1].second), inside);
+        }
+    }
+    // The intake is closed by a dark dome.
     for (int k = 0; k < sides; ++k) {
-        const float a0 = static_cast<float>(k) / sides, a1 = static_cast<float>(k + 1) / sides;
-        mesh.quad({at(z0, k, radius * 0.7f), skin.u(a0), skin.v(0.0f)},
-                  {at(z0, k + 1, radius * 0.7f), skin.u(a1), skin.v(0.0f)},
-                  {at(zTaper, k + 1, radius), skin.u(a1), skin.v(0.25f)},
-                  {at(zTaper, k, radius), skin.u(a0), skin.v(0.25f)}, inside);
-        mesh.quad({at(zTaper, k, radius), skin.u(a0), skin.v(0.25f)},
-                  {at(zTaper, k + 1, radius), skin.u(a1), skin.v(0.25f)},
-                  {at(z1, k + 1, radius), skin.u(a1), skin.v(1.0f)},
-                  {at(z1, k, radius), skin.u(a0), skin.v(1.0f)}, inside);
-        const float c0 = std::cos(2.0f * pi * a0), s0 = std::sin(2.0f * pi * a0);
-        const float c1 = std::cos(2.0f * pi * a1), s1 = std::sin(2.0f * pi * a1);
-        mesh.triangle({point(x, y, z0), front.u(0.5f), front.v(0.5f)},
-                      {at(z0, k, radius * 0.7f), front.u(0.5f + 0.5f * c0), front.v(0.5f + 0.5f * s0)},
-                      {at(z0, k + 1, radius * 0.7f), front.u(0.5f + 0.5f * c1), front.v(0.5f + 0.5f * s1)},
-                      inside);
-        mesh.triangle({point(x, y, z1), back.u(0.5f), back.v(0.5f)},
-                      {at(z1, k, radius), back.u(0.5f + 0.5f * c0), back.v(0.5f + 0.5f * s0)},
-                      {at(z1, k + 1, radius), back.u(0.5f + 0.5f * c1), back.v(0.5f + 0.5f * s1)}, inside);
+        mesh.quad(hull, at(z0, k, radius * 0.55f), at(z0, k + 1, radius * 0.55f), at(z0 - 0.05f, k + 1, radius * 0.3f),
+                  at(z0 - 0.05f, k, radius * 0.3f), inside);
+        mesh.triangle(hull, at(z0 - 0.05f, k, radius * 0.3f), at(z0 - 0.05f, k + 1, radius * 0.3f),
+                      point(x, y, z0 - 0.07f), inside);
+    }
+    // The nozzle: a funnel into the pod, seen from behind. Its faces look backwards and
+    // towards the axis, away from a point outside the pod and ahead of the funnel.
+    const std::vector<std::pair<float, float>> funnel = {
+        {z1, 0.95f}, {z1 - 0.08f, 0.8f}, {z1 - 0.25f, 0.5f}, {z1 - 0.4f, 0.0f}};
+    for (std::size_t i = 0; i + 1 < funnel.size(); ++i) {
+        for (int k = 0; k < sides; ++k) {
+            const float angle = 2.0f * pi * (static_cast<float>(k) + 0.5f) / sides;
+            const Vector4D away = point(x + 2.0f * radius * std::cos(angle), y + 2.0f * radius * std::sin(angle),
+                                        funnel[i].first - 0.5f);
+            mesh.quad(nozzle, at(funnel[i].first, k, radius * funnel[i].second),
+                      at(funnel[i].first, k + 1, radius * funnel[i].second),
+                      at(funnel[i + 1].first, k + 1, radius * funnel[i + 1].second),
+                      at(funnel[i + 1].first, k, radius * funnel[i + 1].second), away);
+        }
     }
 }
 
-// A thin slab between two outlines: `top` and `bottom` hold the same number of corners, in
-// order around the outline. The faces get the region `skin` from the planform.
-void slab(Mesh& mesh, const std::vector<Vector4D>& top, const std::vector<Vector4D>& bottom,
-          const AtlasRegion& skin, const AtlasRegion& edge, float uScale, float vScale, bool planformXZ) {
-    Vector4D inside(0, 0, 0, 0);
-    for (std::size_t i = 0; i < top.size(); ++i) {
-        inside += top[i] + bottom[i];
-    }
-    inside = inside * (1.0f / (2.0f * top.size()));
-    inside.w = 1.0f;
-    auto corner = [&](const Vector4D& p) {
-        // Planar mapping of the outline into the region.
-        const float s = planformXZ ? std::fabs(p.x) * uScale : p.y * uScale;
-        const float t = p.z * vScale;
-        return Corner{p, skin.u(std::fmod(std::fabs(s), 1.0f)), skin.v(std::fmod(std::fabs(t), 1.0f))};
-    };
-    for (std::size_t i = 1; i + 1 < top.size(); ++i) {
-        mesh.triangle(corner(top[0]), corner(top[i]), corner(top[i + 1]), inside);
-        mesh.triangle(corner(bottom[0]), corner(bottom[i]), corner(bottom[i + 1]), inside);
-    }
-    for (std::size_t i = 0; i < top.size(); ++i) {
-        const std::size_t j = (i + 1) % top.size();
-        mesh.quad({top[i], edge.u(0.0f), edge.v(0.0f)}, {top[j], edge.u(1.0f), edge.v(0.0f)},
-                  {bottom[j], edge.u(1.0f), edge.v(1.0f)}, {bottom[i], edge.u(0.0f), edge.v(1.0f)}, inside);
-    }
-}
-
-// A box from corner (x0, y0, z0) to (x1, y1, z1).
-void box(Mesh& mesh, float x0, float y0, float z0, float x1, float y1, float z1, const AtlasRegion& skin) {
-    const std::vector<Vector4D> top{point(x0, y1, z0), point(x1, y1, z0), point(x1, y1, z1), point(x0, y1, z1)};
-    const std::vector<Vector4D> bottom{point(x0, y0, z0), point(x1, y0, z0), point(x1, y0, z1), point(x0, y0, z1)};
-    slab(mesh, top, bottom, skin, skin, 1.0f, 0.5f, true);
+// A box from (x0, y0, z0) to (x1, y1, z1).
+void box(Mesh& mesh, float x0, float y0, float z0, float x1, float y1, float z1, int segments) {
+    slab(mesh, {point(x0, y1, z0), point(x1, y1, z0), point(x1, y1, z1), point(x0, y1, z1)},
+         {point(x0, y0, z0), point(x1, y0, z0), point(x1, y0, z1), point(x0, y0, z1)}, 2, segments);
 }
 
 Mesh buildShip() {
     Mesh mesh;
-    using namespace HullAtlas;
 
     // Fuselage: a pointed nose, a full middle, a squared-off tail.
-    loft(mesh,
+    loft(mesh, hull,
          {{-2.4f, 0.0f, 0.0f, 0.0f}, {-1.9f, 0.22f, 0.14f, 0.0f}, {-1.2f, 0.4f, 0.28f, 0.02f},
           {-0.3f, 0.5f, 0.36f, 0.04f}, {0.8f, 0.52f, 0.38f, 0.04f}, {1.7f, 0.44f, 0.32f, 0.02f},
           {2.1f, 0.34f, 0.24f, 0.0f}},
-         12, plating, darkMetal, 0.0f, 2.0f * pi);
+         24, 3, 0.0f, 2.0f * pi);
 
     // Canopy: a glass half-bubble on the fuselage's back.
-    loft(mesh,
+    loft(mesh, canopy,
          {{-1.55f, 0.0f, 0.0f, 0.2f}, {-1.2f, 0.18f, 0.12f, 0.24f}, {-0.7f, 0.24f, 0.2f, 0.28f},
           {-0.1f, 0.22f, 0.17f, 0.3f}, {0.3f, 0.12f, 0.08f, 0.31f}},
-         8, canopy, canopy, 0.0f, pi);
+         12, 3, 0.0f, pi);
 
-    // Swept wings, slightly raised towards their tips.
     for (float side : {-1.0f, 1.0f}) {
-        auto wingPoint = [side](float x, float y, float z) { return point(side * x, y, z); };
+        auto at = [side](float x, float y, float z) { return point(side * x, y, z); };
+        // Swept wing, slightly raised towards its tip.
         const float t = 0.05f;
-        const std::vector<Vector4D> top{wingPoint(0.4f, t, -0.3f), wingPoint(2.3f, 0.18f + t, 0.9f),
-                                        wingPoint(2.3f, 0.18f + t, 1.45f), wingPoint(0.4f, t, 1.6f)};
-        const std::vector<Vector4D> bottom{wingPoint(0.4f, -t, -0.3f), wingPoint(2.3f, 0.18f - t, 0.9f),
-                                           wingPoint(2.3f, 0.18f - t, 1.45f), wingPoint(0.4f, -t, 1.6f)};
-        slab(mesh, top, bottom, plating, paint, 0.32f, 0.4f, true);
-
+        slab(mesh, {at(0.4f, t, -0.3f), at(2.3f, 0.18f + t, 0.9f), at(2.3f, 0.18f + t, 1.45f), at(0.4f, t, 1.6f)},
+             {at(0.4f, -t, -0.3f), at(2.3f, 0.18f - t, 0.9f), at(2.3f, 0.18f - t, 1.45f), at(0.4f, -t, 1.6f)}, 8,
+             4);
         // Cannon at the wing tip, its muzzle ahead of the wing.
         const float x = side * 2.36f;
-        box(mesh, x - 0.07f, 0.1f, -0.7f, x + 0.07f, 0.26f, 1.3f, darkMetal);
-        box(mesh, x - 0.09f, 0.08f, 0.6f, x + 0.09f, 0.28f, 1.5f, hazard);
-
+        box(mesh, x - 0.07f, 0.1f, -0.7f, x + 0.07f, 0.26f, 1.3f, 8);
         // Engine pod under the wing root.
-        pod(mesh, side * 0.78f, -0.08f, 0.3f, 2.3f, 0.24f, 12, plating, darkMetal, engine);
+        pod(mesh, side * 0.78f, -0.08f, 0.3f, 2.3f, 0.24f);
     }
 
     // Tail fin.
-    {
-        const float t = 0.04f;
-        const std::vector<Vector4D> right{point(t, 0.3f, 0.7f), point(t, 1.15f, 1.65f), point(t, 1.15f, 2.05f),
-                                          point(t, 0.25f, 2.05f)};
-        const std::vector<Vector4D> left{point(-t, 0.3f, 0.7f), point(-t, 1.15f, 1.65f),
-                                         point(-t, 1.15f, 2.05f), point(-t, 0.25f, 2.05f)};
-        slab(mesh, right, left, paint, hazard, 0.9f, 0.5f, false);
-    }
+    const float t = 0.04f;
+    slab(mesh, {point(t, 0.3f, 0.7f), point(t, 1.15f, 1.65f), point(t, 1.15f, 2.05f), point(t, 0.25f, 2.05f)},
+         {point(-t, 0.3f, 0.7f), point(-t, 1.15f, 1.65f), point(-t, 1.15f, 2.05f), point(-t, 0.25f, 2.05f)}, 4, 4);
     return mesh;
 }
 
@@ -289,16 +267,21 @@ int main(int argc, char** argv) {
     obj.comment("shapecenter");
     obj.line("mtllib spaceship.mtl");
     obj.line("o spaceship");
-    obj.line("usemtl hull");
-    ship.write(obj);
+    ship.write(obj, {"hull", "canopy", "nozzle"});
 
+    // Materials carry no colour in the engine: the program draws the look, Kd is for
+    // other viewers.
     ObjWriter mtl;
-    mtl.comment("Material of the spaceship, written by tools/ShipGenerator.cpp.");
+    mtl.comment("Materials of the spaceship, written by tools/ShipGenerator.cpp.");
     mtl.line("newmtl hull");
-    mtl.line("Kd 1.0 1.0 1.0");
-    // The program first, so that the texture does not give the material the default one.
+    mtl.line("Kd 0.62 0.66 0.72");
     mtl.line("#mapmaterial hull Hull");
-    mtl.line("map_Kd hull.png");
+    mtl.line("newmtl canopy");
+    mtl.line("Kd 0.3 0.8 1.0");
+    mtl.line("#mapmaterial canopy Laser");
+    mtl.line("newmtl nozzle");
+    mtl.line("Kd 1.0 0.55 0.15");
+    mtl.line("#mapmaterial nozzle Explosion");
 
     if (!obj.save(directory + "spaceship.obj") || !mtl.save(directory + "spaceship.mtl")) {
         std::fprintf(stderr, "cannot write the spaceship into %s\n", directory.c_str());

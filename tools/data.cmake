@@ -3,6 +3,5 @@
 add_custom_target(regenerate_data
   COMMAND generate_asteroids ${PROJECT_SOURCE_DIR}/data
   COMMAND generate_spaceship ${PROJECT_SOURCE_DIR}/data
-  COMMAND generate_textures ${PROJECT_SOURCE_DIR}/data
   COMMAND generate_font ${VORTALL_FONT_SOURCE} ${PROJECT_SOURCE_DIR}/data
-  COMMENT "Regenerating models, textures and the font in data/")
+  COMMENT "Regenerating the models and the font in data/")

@@ -65,7 +65,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Generator{"asteroids", GENERATE_ASTEROIDS, {"asteroid.obj", "asteroid.mtl", "asteroid2.obj", "asteroid2.mtl"}},
         Generator{"spaceship", GENERATE_SPACESHIP, {"spaceship.obj", "spaceship.mtl"}},
-        Generator{"textures", GENERATE_TEXTURES, {"hull.png"}},
         Generator{"font", std::string(GENERATE_FONT) + " '" + FONT_SOURCE + "'", {"Arial.oft", "Arial.png"}}),
     [](const ::testing::TestParamInfo<Generator>& info) { return std::string(info.param.label); });
 

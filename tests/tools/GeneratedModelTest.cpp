@@ -16,7 +16,6 @@ struct Obj {
     std::vector<std::array<double, 3>> points;
     std::vector<std::array<double, 2>> uvs;
     std::vector<std::array<int, 3>> faces;  // position indices from 0
-    bool allCornersTextured = true;
 };
 
 Obj readObj(const std::string& name) {
@@ -41,8 +40,6 @@ Obj readObj(const std::string& name) {
             std::string corner;
             for (int k = 0; k < 3 && words >> corner; ++k) {
                 face[k] = std::stoi(corner) - 1;
-                obj.allCornersTextured = obj.allCornersTextured && corner.find('/') != std::string::npos &&
-                                         corner.find("//") == std::string::npos;
             }
             EXPECT_FALSE(words >> corner) << "faces are triangles: " << line;
             obj.faces.push_back(face);
@@ -99,16 +96,10 @@ TEST_P(AsteroidModelTest, IsAClosedBodyWoundOutwardsOfTheCollisionSize) {
 
 INSTANTIATE_TEST_SUITE_P(Data, AsteroidModelTest, ::testing::Values("asteroid", "asteroid2"));
 
-TEST(SpaceshipModelTest, IsTexturedCentredAndPointsForward) {
+TEST(SpaceshipModelTest, IsUntexturedCentredAndPointsForward) {
     const Obj obj = readObj("spaceship.obj");
-    EXPECT_TRUE(obj.allCornersTextured);
-    EXPECT_GT(obj.faces.size(), 100u);
-    for (const auto& t : obj.uvs) {
-        EXPECT_GE(t[0], 0.0);
-        EXPECT_LE(t[0], 1.0);
-        EXPECT_GE(t[1], 0.0);
-        EXPECT_LE(t[1], 1.0);
-    }
+    EXPECT_TRUE(obj.uvs.empty()) << "texture coordinates would forbid levels of detail";
+    EXPECT_GT(obj.faces.size(), 500u);
     std::array<double, 3> low{1e9, 1e9, 1e9}, high{-1e9, -1e9, -1e9};
     for (const auto& p : obj.points) {
         for (int i = 0; i < 3; ++i) {

@@ -104,7 +104,7 @@ TEST(ShippedConfigTest, ExampleDirectoriesHoldTheWholeGame) {
         EXPECT_TRUE(fs::equivalent(directory / "bin" / relative, directory));
 
         for (const char* file : {"models.txt", "asteroid.obj", "asteroid.mtl", "asteroid2.obj", "asteroid2.mtl",
-                                 "spaceship.obj", "spaceship.mtl", "hull.png", "Arial.oft", "Arial.png"}) {
+                                 "spaceship.obj", "spaceship.mtl", "Arial.oft", "Arial.png"}) {
             EXPECT_TRUE(fs::is_regular_file(directory / file)) << file;
         }
         EXPECT_TRUE(fs::is_regular_file(directory / "Shaders" / "shaderWood.gdef"));

@@ -5,7 +5,6 @@
 #include "rendering/ShaderProgramManager.h"
 #include "rendering/TextFont.h"
 #include "rendering/TextProvider.h"
-#include "rendering/TextureBase.h"
 #include "rendering/TextureManager.h"
 #include "scene/IModel3D.h"
 #include "scene/ModelManager.h"
@@ -17,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -68,7 +68,7 @@ TEST_F(ShippedDataTest, EveryProgramMakesWithOnlyTheWarningsOfWhatItLeavesOut) {
     const std::map<std::string, std::vector<std::string>> expected = {
         {"Wood", {noTime, noSampler, noUV}},
         {"Soil", {noTime, noSampler, noUV}},
-        {"Hull", {noTime}},
+        {"Hull", {noTime, noSampler, noUV}},
         {"Explosion", {noSampler, noUV}},
         {"Selection", {noSampler, noUV}},
         {"Laser", {noLight, noSampler, noPhong, noUV}},
@@ -86,26 +86,30 @@ TEST_F(ShippedDataTest, EveryProgramMakesWithOnlyTheWarningsOfWhatItLeavesOut) {
     }
 }
 
-TEST_F(ShippedDataTest, HullTextureLoads) {
-    CoutCapture capture;
-    auto* hull = dynamic_cast<TextureBase*>(TextureManager::getInstance()->getTexture("hull"));
-    ASSERT_NE(hull, nullptr) << capture.text();
-    EXPECT_EQ(hull->getWidth(), 512u);
-    EXPECT_EQ(hull->getHeight(), 512u);
-    EXPECT_TRUE(complaints(capture.text()).empty()) << capture.text();
-}
-
 std::size_t pointCount(IObject3D* object) {
     auto* indexed = dynamic_cast<ShapeIndexed3D*>(object);
     return indexed != nullptr && indexed->getShapeIndexed() != nullptr ? indexed->getShapeIndexed()->getPointCount()
                                                                        : 0;
 }
 
-TEST_F(ShippedDataTest, ModelsLoadAsteroidsWithThreeLevelsOfDetail) {
+// The parts of a level of a compound model, with their programs.
+std::vector<ShapeIndexed3D*> partsOf(IObject3D* object) {
+    std::list<IObject3D*> elements;
+    if (object != nullptr) {
+        object->supplyElements(elements, IObject3D::PLAIN | IObject3D::BLENDED);
+    }
+    std::vector<ShapeIndexed3D*> parts;
+    for (IObject3D* element : elements) {
+        parts.push_back(dynamic_cast<ShapeIndexed3D*>(element));
+    }
+    return parts;
+}
+
+TEST_F(ShippedDataTest, EveryModelLoadsWithThreeLevelsOfDetail) {
     {
         // The programs exist before the models, as in the game's start-up.
         CoutCapture quiet;
-        for (const char* name : {"Wood", "Soil", "Hull", "MapTextured"}) {
+        for (const char* name : {"Wood", "Soil", "Hull", "Explosion", "Laser"}) {
             ASSERT_NE(ShaderProgramManager::getInstance()->getProgram(name), nullptr) << name;
         }
     }
@@ -113,10 +117,7 @@ TEST_F(ShippedDataTest, ModelsLoadAsteroidsWithThreeLevelsOfDetail) {
     models->path = dataPath;
     CoutCapture capture;
     ASSERT_TRUE(models->loadModels("models.txt")) << capture.text();
-    // A textured model is a flat shape, which has no reduced levels: the loader says so.
-    EXPECT_EQ(complaints(capture.text()),
-              std::vector<std::string>{"[ERROR] LOD generation for model is addressed with error"})
-        << capture.text();
+    EXPECT_TRUE(complaints(capture.text()).empty()) << capture.text();
 
     auto* wood = static_cast<ShaderProgramBase*>(ShaderProgramManager::getInstance()->getProgram("Wood"));
     auto* soil = static_cast<ShaderProgramBase*>(ShaderProgramManager::getInstance()->getProgram("Soil"));
@@ -137,13 +138,29 @@ TEST_F(ShippedDataTest, ModelsLoadAsteroidsWithThreeLevelsOfDetail) {
         EXPECT_EQ(shape->getShaderProgram(), program);
     }
 
+    // The ship: one indexed part per material, painted metal, a glowing canopy, burning
+    // nozzles, each part about halved at every level.
     IModel3D* ship = models->getModel("spaceship");
     ASSERT_NE(ship, nullptr);
-    auto* hull = dynamic_cast<Shape3D*>(ship->getObject(0));
-    ASSERT_NE(hull, nullptr);
-    EXPECT_EQ(hull->getShaderProgram(), ShaderProgramManager::getInstance()->getProgram("Hull"));
-    EXPECT_EQ(hull->getTexture(), TextureManager::getInstance()->getTexture("hull"));
-    EXPECT_GT(hull->getShape()->getTriangleCount(), 100u);
+    const std::vector<ShapeIndexed3D*> parts = partsOf(ship->getObject(0));
+    ASSERT_EQ(parts.size(), 3u);
+    const std::vector<ShaderProgram*> programs = {ShaderProgramManager::getInstance()->getProgram("Hull"),
+                                                  ShaderProgramManager::getInstance()->getProgram("Laser"),
+                                                  ShaderProgramManager::getInstance()->getProgram("Explosion")};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        ASSERT_NE(parts[i], nullptr);
+        EXPECT_EQ(parts[i]->getShaderProgram(), programs[i]) << "part " << i;
+    }
+    for (int lod = 1; lod <= 3; ++lod) {
+        const std::vector<ShapeIndexed3D*> coarser = partsOf(ship->getObject(lod));
+        const std::vector<ShapeIndexed3D*> finer = partsOf(ship->getObject(lod - 1));
+        ASSERT_EQ(coarser.size(), finer.size()) << "level " << lod;
+        for (std::size_t i = 0; i < coarser.size(); ++i) {
+            // Half, or a little less where a collapse leaves a point without triangles.
+            EXPECT_LE(pointCount(coarser[i]), pointCount(finer[i]) / 2) << "level " << lod << ", part " << i;
+            EXPECT_GE(pointCount(coarser[i]), pointCount(finer[i]) / 3) << "level " << lod << ", part " << i;
+        }
+    }
 }
 
 TEST_F(ShippedDataTest, ArialCoversPrintableAsciiAndLaysOutTheBanner) {

@@ -93,8 +93,11 @@ protected:
         p->setFogStart(210.0f);
     }
 
-    void drawAt(Object3D& object, float z, float age = 0.0f, float scale = 1.0f) {
-        prepare(object.getShaderProgram());
+    // Places the object on the view axis and draws it; every program has the scene values.
+    void drawAt(IObject3D& object, float z, float age = 0.0f, float scale = 1.0f) {
+        for (const auto& entry : ShaderProgramManager::getInstance()->getPrograms()) {
+            prepare(static_cast<ShaderProgramBase*>(entry.second.get()));
+        }
         Matrix4D& m = *object.getMatrixObjectChange();
         m.setI4();
         m.enlarge(scale);
@@ -160,12 +163,24 @@ TEST_F(ShippedLookTest, RockFadesIntoTheBackgroundNearTheFogEnd) {
     EXPECT_LE(std::abs(far.r - sky.r) + std::abs(far.g - sky.g) + std::abs(far.b - sky.b), 3);
 }
 
-TEST_F(ShippedLookTest, ShipShowsItsPaintedHull) {
-    auto* ship = dynamic_cast<Object3D*>(ModelManager::getInstance()->getModel("spaceship")->getObject(0));
+TEST_F(ShippedLookTest, ShipShowsItsHullAndItsBurningNozzlesFromBehind) {
+    IObject3D* ship = ModelManager::getInstance()->getModel("spaceship")->getObject(0);
     ASSERT_NE(ship, nullptr);
-    drawAt(*ship, -8.0f);
-    EXPECT_GT(brightest(0, GlContext::get().width(), centreY, centreY + 1).brightness(),
+    drawAt(*ship, -6.0f);
+    // Seen from behind: the fuselage in the middle, a nozzle on either side below it.
+    const GlContext& gl = GlContext::get();
+    EXPECT_GT(brightest(centreX - 10, centreX + 10, centreY - 10, centreY + 10).brightness(),
               background().brightness() + 150);
+    Rgb nozzle{0, 0, 0};
+    for (int x = 0; x < centreX - 4; ++x) {
+        for (int y = 0; y < centreY; ++y) {
+            const Rgb p = rgb(gl.pixel(x, y));
+            if (p.r > p.b + 80 && p.r > nozzle.r) {
+                nozzle = p;
+            }
+        }
+    }
+    EXPECT_GE(nozzle.r, 200);  // a hot orange to white glow, not the grey of the hull
 }
 
 TEST_F(ShippedLookTest, LaserIsBrightCyan) {
