@@ -19,7 +19,7 @@
 #include "network/Buffer.h"
 #include "tests/game/endtoend/GameInstallation.h"
 #include "tests/game/endtoend/GameWindow.h"
-#include "tests/game/faults/UdpPeer.h"
+#include "tests/network/UdpPeer.h"
 
 namespace {
 

@@ -1,0 +1,244 @@
+// The agents under hostile datagrams on the loopback: random bytes, datagrams shorter than a
+// header or longer than the buffer, every kind code, and state messages from a socket that
+// is not the server. Afterwards both agents still read, answer and deliver well-formed
+// messages, and nothing of the hostile traffic reached the main thread.
+#include "network/Buffer.h"
+#include "network/Client.h"
+#include "network/Server.h"
+#include "network/Socket.h"
+#include "tests/network/LogCapture.h"
+#include "tests/network/UdpPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <random>
+#include <thread>
+#include <vector>
+
+using korvum::Buffer;
+using korvum::Client;
+using korvum::Server;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr unsigned long long agentBufferSize = 8082;
+
+template <typename Check>
+bool eventually(Check check, std::chrono::milliseconds limit = 5s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!check()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> bytesOf(const Buffer& b) {
+    return std::vector<std::uint8_t>(b.getData(), b.getData() + b.getLength());
+}
+
+std::vector<std::uint8_t> message(int payload, unsigned long long number, short kind) {
+    Buffer b(64);
+    b.add(payload);
+    b.add(number);
+    b.add(kind);
+    return bytesOf(b);
+}
+
+// Sends the hostile datagrams to one port and counts those the system took.
+class Flood {
+public:
+    explicit Flood(const UdpPeer& from) : peer(from) {}
+
+    // Mostly small datagrams of random bytes, one in twenty shorter than a header and one in
+    // twenty longer than the agents' buffer.
+    void randomDatagrams(int port, int count) {
+        std::uniform_int_distribution<int> byte(0, 255);
+        std::uniform_int_distribution<int> shape(0, 19);
+        for (int i = 0; i < count; ++i) {
+            const int kind = shape(random);
+            const std::size_t length =
+                kind == 0   ? std::uniform_int_distribution<std::size_t>(0, 9)(random)
+                : kind == 1 ? std::uniform_int_distribution<std::size_t>(agentBufferSize + 1, 65507)(random)
+                            : std::uniform_int_distribution<std::size_t>(10, 300)(random);
+            std::vector<std::uint8_t> bytes(length);
+            for (std::uint8_t& value : bytes) {
+                value = static_cast<std::uint8_t>(byte(random));
+            }
+            send(port, bytes);
+        }
+    }
+
+    // A small payload under a header with each of the 65536 kind codes but the acknowledged one.
+    void everyKindButAcknowledged(int port) {
+        for (int kind = -32768; kind <= 32767; ++kind) {
+            if (kind != 0) {
+                send(port, message(kind, static_cast<unsigned long long>(kind + 32768), static_cast<short>(kind)));
+            }
+        }
+    }
+
+    void send(int port, const std::vector<std::uint8_t>& bytes) {
+        sent += peer.sendTo(port, bytes) ? 1 : 0;
+        if (++attempts % 256 == 0) {
+            std::this_thread::sleep_for(1ms); // a stream rather than one burst
+        }
+    }
+
+    int sent = 0;
+
+private:
+    const UdpPeer& peer;
+    std::mt19937 random{7031};
+    int attempts = 0;
+};
+
+class HostileTraffic : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server = std::make_unique<Server>(1);
+        server->setBufferSize(agentBufferSize);
+        server->setPort(0);
+        ASSERT_TRUE(server->initConnection());
+        serverPort = server->getSocket()->getLocalPort();
+        ASSERT_TRUE(server->initReadPoolClients());
+    }
+
+    void TearDown() override {
+        client.reset();
+        server.reset();
+    }
+
+    void connectClient() {
+        client = std::make_unique<Client>();
+        client->setBufferSize(agentBufferSize);
+        client->setServerAddress("127.0.0.1");
+        client->setPort(serverPort);
+        ASSERT_TRUE(client->initConnection());
+        ASSERT_TRUE(client->initReadPoolLastServer());
+        ASSERT_TRUE(eventually([&] { return server->getClient(0).isActive.load(); }));
+    }
+
+    // Requests the main thread can take now, with their payloads.
+    std::vector<int> takeRequests() {
+        std::vector<int> payloads;
+        while (server->hasRequest()) {
+            std::unique_ptr<Buffer> request(server->feedRequest());
+            int value = 0;
+            if (request && request->get(value)) {
+                payloads.push_back(value);
+            }
+        }
+        return payloads;
+    }
+
+    LogCapture log; // outlives the agents
+    std::unique_ptr<Server> server;
+    std::unique_ptr<Client> client;
+    int serverPort = 0;
+};
+
+TEST_F(HostileTraffic, AServerWithItsClientIgnoresAStrangersFloodAndServesTheClient) {
+    connectClient();
+    UdpPeer stranger;
+    Flood flood(stranger);
+    flood.randomDatagrams(serverPort, 20000);
+    flood.everyKindButAcknowledged(serverPort);
+    for (int i = 0; i < 2000; ++i) {
+        flood.send(serverPort, message(-1, 5000 + i, 0)); // well-formed requests from a stranger
+    }
+    EXPECT_GT(flood.sent, 80000);
+
+    Buffer request(64);
+    request.add(42);
+    client->writeServerACK(request);
+    std::vector<int> payloads;
+    ASSERT_TRUE(eventually([&] {
+        for (int value : takeRequests()) {
+            payloads.push_back(value);
+        }
+        return !payloads.empty() && payloads.back() == 42;
+    }, 20s)) << "the client's request was not queued";
+    EXPECT_EQ(payloads, std::vector<int>{42}) << "a stranger's datagram reached the request queue";
+    EXPECT_TRUE(log.waitFor("[Information] client got ACK for: 1\n"));
+    EXPECT_GT(log.count("[Warning] cannot add client at message reception!"), 0u);
+}
+
+TEST_F(HostileTraffic, AServerReadsEveryKindAndGarbageFromItsOwnClientAndStillAnswers) {
+    // The test's socket is the server's client: its datagrams go all the way through the header.
+    UdpPeer peer;
+    ASSERT_TRUE(peer.sendTo(serverPort, message(0, 0, 1)));
+    ASSERT_TRUE(eventually([&] { return server->getClient(0).isActive.load(); }));
+    Flood flood(peer);
+    flood.randomDatagrams(serverPort, 20000);
+    flood.everyKindButAcknowledged(serverPort);
+    EXPECT_GT(flood.sent, 80000);
+
+    // The random datagrams of kind 0 are queued like any request; a well-formed one still is,
+    // after them, and it is acknowledged with its number.
+    const unsigned long long probe = 987654321;
+    ASSERT_TRUE(peer.sendTo(serverPort, message(77, probe, 0)));
+    bool acknowledged = false;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!acknowledged && std::chrono::steady_clock::now() < deadline) {
+        const std::optional<UdpPeer::Datagram> reply = peer.receive(100ms);
+        if (reply && reply->bytes.size() == 10) {
+            Buffer b(10);
+            std::copy(reply->bytes.begin(), reply->bytes.end(), b.getData());
+            b.setLength(10);
+            short kind = -1;
+            unsigned long long number = 0;
+            acknowledged = b.get(kind) && b.get(number) && kind == 2 && number == probe;
+        }
+    }
+    EXPECT_TRUE(acknowledged);
+    std::vector<int> payloads;
+    ASSERT_TRUE(eventually([&] {
+        for (int value : takeRequests()) {
+            payloads.push_back(value);
+        }
+        return !payloads.empty() && payloads.back() == 77;
+    }, 20s));
+}
+
+TEST_F(HostileTraffic, AClientDropsStateMessagesAndGarbageFromAStrangerAndKeepsItsServersStates) {
+    connectClient();
+    const int clientPort = client->getSocket()->getLocalPort();
+    UdpPeer stranger;
+    Flood flood(stranger);
+    flood.randomDatagrams(clientPort, 20000);
+    flood.everyKindButAcknowledged(clientPort);
+    // Spoofed states numbered beyond anything the server will send: accepted, they would hide
+    // every later state of the real server.
+    for (int i = 0; i < 2000; ++i) {
+        flood.send(clientPort, message(-1, std::numeric_limits<unsigned long long>::max() - i, 1));
+    }
+    EXPECT_GT(flood.sent, 80000);
+    ASSERT_TRUE(eventually([&] { return log.count("[Warning] client dropped a datagram from") >= 1000; }, 20s));
+
+    Buffer b(agentBufferSize);
+    EXPECT_FALSE(client->readLastServer(b)) << "a stranger's datagram reached the mailbox";
+    // The server's first state (number 0) is not shown; its second one is.
+    for (int value : {6, 7}) {
+        Buffer state(64);
+        state.add(value);
+        server->broadcastMessageNACK(state);
+    }
+    unsigned long long number = 0;
+    ASSERT_TRUE(eventually([&] { return client->readLastServer(b, number); }));
+    int value = 0;
+    EXPECT_TRUE(b.get(value));
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(number, 1u);
+}
+
+} // namespace
