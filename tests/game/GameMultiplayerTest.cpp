@@ -61,6 +61,15 @@ protected:
     ApplicationVortall client;
 };
 
+TEST_F(Multiplayer, TheConnectionMessageRegistersTheClientsAddress) {
+    const ClientStub& registered = server.server->getClient(0);
+    EXPECT_TRUE(registered.isActive);
+    EXPECT_EQ(ntohs(registered.address.sin_port), client.client->getSocket()->getLocalPort());
+    EXPECT_EQ(ntohl(registered.address.sin_addr.s_addr), INADDR_LOOPBACK);
+    // Registered, the client receives every step's state.
+    EXPECT_TRUE(serverStepShown());
+}
+
 TEST_F(Multiplayer, TheClientShowsTheServersAsteroidsAliveExactlyWhenTheyAre) {
     ASSERT_TRUE(serverStepShown());
     for (int i = 0; i < 50; ++i) {

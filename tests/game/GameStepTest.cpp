@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/ApplicationVortall.h"
+#include "scene/Object3D.h"
 #include "tests/game/GameInstance.h"
 #include "tests/support/CoutCapture.h"
 
@@ -240,6 +241,23 @@ TEST_F(GameStep, OnAClientTheStepMovesNothing) {
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(client.avatar.getMatrixObject()->m[i], avatarBefore.m[i]);
     }
+}
+
+TEST_F(GameStep, TheFusionSetUpBringsALongLivedObjectWhoseDrawingFollowsItsAge) {
+    const std::size_t elements = game.world->elements.size();
+    ASSERT_TRUE(game.initWorldFusion());
+    EXPECT_EQ(game.world->elements.size(), elements + 1);
+    ASSERT_NE(game.fusion.incarnation, nullptr);
+    const auto* drawn = dynamic_cast<const Object3D*>(game.fusion.incarnation);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_TRUE(drawn->twoSided);
+    EXPECT_EQ(drawn->elementType, IObject3D::BLENDED);
+    EXPECT_TRUE(game.fusion.isAlive);
+    for (int i = 0; i < 500; ++i) {
+        game.fusion.update(stepTime);
+    }
+    EXPECT_TRUE(game.fusion.isAlive);
+    EXPECT_NEAR(drawn->getAge(), 500 * stepTime, 1e-3f);
 }
 
 // A bullet that dies (here by a hit) while a blast's blow is still in its slots.
