@@ -7,7 +7,7 @@
 #include "game/ApplicationVortall.h"
 #include "scene/Object3D.h"
 #include "tests/game/GameInstance.h"
-#include "tests/support/CoutCapture.h"
+#include "tests/game/SharedLog.h"
 
 namespace korvum {
 namespace {
@@ -212,22 +212,16 @@ TEST_F(GameStep, ABlastPushesEveryLiveNeighbourWithin20UnitsExceptTheTarget) {
 }
 
 TEST_F(GameStep, OnAClientTheStepMovesNothing) {
+    gametest::SharedLog log; // before the client's reading thread, which logs too
     ApplicationVortall client;
     ASSERT_TRUE(gametest::startGame(client, gametest::clientConfiguration(gametest::freeUdpPort())));
     ASSERT_TRUE(client.isClient);
     ASSERT_TRUE(client.isConnected);
     const Matrix4D avatarBefore = *client.avatar.getMatrixObject();
-    CoutCapture log;
     for (int i = 0; i < 10; ++i) {
         client.updateWorld(stepTime);
     }
-    const std::string text = log.text();
-    std::size_t count = 0;
-    for (std::size_t at = text.find("[Information] No update from server !"); at != std::string::npos;
-         at = text.find("[Information] No update from server !", at + 1)) {
-        ++count;
-    }
-    EXPECT_EQ(count, 10u);
+    EXPECT_EQ(log.count("[Information] No update from server !\n"), 10u);
     for (const Enemy& asteroid : client.enemies) {
         EXPECT_FALSE(asteroid.isAlive);
         EXPECT_EQ(asteroid.getPosition(), Vector4D(0.0f, 0.0f, 0.0f, 1.0f));
