@@ -1,3 +1,10 @@
 # The game's step, frame and start-up, on a real window (run under scripts/with-display;
 # scripts/bench runs them all).
 vortall_bench(game_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/game_bench.cpp DEPS game glfw)
+
+# The executable's start ended after its first frame (or a simulated session), for
+# whole-process timings and memory; a plain program, not a Google Benchmark.
+add_executable(vortall_probe ${CMAKE_CURRENT_LIST_DIR}/startup_probe.cpp)
+target_compile_options(vortall_probe PRIVATE ${VORTALL_WARNINGS})
+target_link_libraries(vortall_probe PRIVATE game glfw)
+target_compile_definitions(vortall_probe PRIVATE VORTALL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
