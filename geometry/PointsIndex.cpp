@@ -75,11 +75,7 @@ ShapeNode* PointsIndex::at(std::size_t rank) const {
     return rank < liveCount ? slots[slotAt(rank)].node.get() : nullptr;
 }
 
-void PointsIndex::prefetch(std::size_t rank) const {
-    if (rank < liveCount) {
-        __builtin_prefetch(&slots[slotAt(rank)]);
-    }
-}
+void PointsIndex::prefetchSlot(std::size_t slot) const { __builtin_prefetch(&slots[slot]); }
 
 std::size_t PointsIndex::slotAt(std::size_t rank) const {
     // Binary lifting over the blocks: the largest run of whole blocks holding at most `rank` entries.
@@ -96,12 +92,19 @@ std::size_t PointsIndex::slotAt(std::size_t rank) const {
             remaining -= static_cast<std::size_t>(counts[next]);
         }
     }
-    // Then the remaining-th live slot of that block.
+    // Then the remaining-th live slot of that block: whole bytes first, then bit by bit.
     uint64_t bits = alive[block];
+    std::size_t offset = 0;
+    for (auto inByte = static_cast<std::size_t>(std::popcount(bits & 0xFFu)); remaining >= inByte;
+         inByte = static_cast<std::size_t>(std::popcount(bits & 0xFFu))) {
+        remaining -= inByte;
+        bits >>= 8;
+        offset += 8;
+    }
     for (; remaining > 0; --remaining) {
         bits &= bits - 1;
     }
-    return block * slotsPerBlock + static_cast<std::size_t>(std::countr_zero(bits));
+    return block * slotsPerBlock + offset + static_cast<std::size_t>(std::countr_zero(bits));
 }
 
 void PointsIndex::compact() {

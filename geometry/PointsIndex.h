@@ -42,8 +42,11 @@ public:
     bool empty() const { return liveCount == 0; }
     // The node at position rank (0 <= rank < size()) in the order.
     ShapeNode* at(std::size_t rank) const;
-    // Asks the processor to start loading the entry at rank (a hint; nothing changes).
-    void prefetch(std::size_t rank) const;
+    // The same in two steps: the slot at position rank, then the node in a slot.
+    std::size_t slotAt(std::size_t rank) const;
+    ShapeNode* nodeInSlot(std::size_t slot) const { return slots[slot].node.get(); }
+    // Asks the processor to start loading a slot (a hint; nothing changes).
+    void prefetchSlot(std::size_t slot) const;
 
     // Calls f(node) for every node in order.
     template <class F>
@@ -56,7 +59,6 @@ public:
     }
 
 private:
-    std::size_t slotAt(std::size_t rank) const;
     Entry releaseSlot(const Vector4D* point, std::size_t slot);
     void compact();
     void rebuildCounts();

@@ -245,18 +245,18 @@ Vector4D* ShapeIndexed::chooseMinDeviationPoint() {
     const int pointCount = static_cast<int>(count);
     // The positions depend on the draws only: find them all first, so that the entries and then
     // the nodes load side by side instead of one after the other.
-    std::size_t positions[maxSamples];
+    std::size_t slots[maxSamples];
     std::size_t position = 0;
     for (std::size_t s = 0; s < samples; ++s) {
         const int stride = static_cast<int>(Random::aleaFloatZeroRange(static_cast<float>(pointCount / 10)));
         const int step = stride == 0 ? 1 % pointCount : stride % pointCount;
         moveIteratorAtDistance(position, step);
-        positions[s] = position;
-        pointsIndex.prefetch(position);
+        slots[s] = pointsIndex.slotAt(position);
+        pointsIndex.prefetchSlot(slots[s]);
     }
     ShapeNode* nodes[maxSamples];
     for (std::size_t s = 0; s < samples; ++s) {
-        nodes[s] = pointsIndex.at(positions[s]);
+        nodes[s] = pointsIndex.nodeInSlot(slots[s]);
         __builtin_prefetch(nodes[s]);
     }
     ShapeNode* best = nullptr;

@@ -1,8 +1,23 @@
 #include "geometry/Triangle.h"
 
+#include <cmath>
 #include <iostream>
 
 namespace korvum {
+
+namespace {
+// Vector4D equality, with a quick way out for the usual case of clearly different points: a
+// component differing by more than twice the relative tolerance makes the quotient test fail
+// too (zero, infinite and not-a-number components go through the full test or fail both ways).
+bool samePoint(const Vector4D& a, const Vector4D& b) {
+    constexpr float clearly = 2e-4f;
+    if (std::fabs(a.x - b.x) > clearly * std::fabs(b.x) || std::fabs(a.y - b.y) > clearly * std::fabs(b.y) ||
+        std::fabs(a.z - b.z) > clearly * std::fabs(b.z) || std::fabs(a.w - b.w) > clearly * std::fabs(b.w)) {
+        return false;
+    }
+    return a == b;
+}
+} // namespace
 
 Triangle::Triangle() {
     points[0] = new Vector4D(0, 0, 1, 1);
@@ -199,7 +214,8 @@ void Triangle::releaseNormals() {
 }
 
 bool Triangle::isTriangle(bool) const {
-    return !(*points[0] == *points[1]) && !(*points[1] == *points[2]) && !(*points[0] == *points[2]);
+    return !samePoint(*points[0], *points[1]) && !samePoint(*points[1], *points[2]) &&
+           !samePoint(*points[0], *points[2]);
 }
 
 bool Triangle::operator==(const Triangle& other) const {
@@ -213,7 +229,7 @@ bool Triangle::operator==(const Triangle& other) const {
 
 bool Triangle::hasPoint(const Vector4D& point) const {
     for (const Vector4D* own : points) {
-        if (*own == point) {
+        if (samePoint(*own, point)) {
             return true;
         }
     }
@@ -224,7 +240,7 @@ bool Triangle::hasNormals() const { return static_cast<bool>(normals[0]); }
 
 bool Triangle::setNormal(const Vector4D& point, const Vector4D& normal) {
     for (int i = 0; i < 3; ++i) {
-        if (*points[i] == point) {
+        if (samePoint(*points[i], point)) {
             assignNormal(i, normal);
             return true;
         }
@@ -234,7 +250,7 @@ bool Triangle::setNormal(const Vector4D& point, const Vector4D& normal) {
 
 Vector4D* Triangle::getNormal(const Vector4D& point) {
     for (int i = 0; i < 3; ++i) {
-        if (*points[i] == point) {
+        if (samePoint(*points[i], point)) {
             return normals[i].get();
         }
     }
@@ -286,7 +302,7 @@ Vector4D* Triangle::getNearestExcluded(const Vector4D* point) {
     Vector4D* nearest = nullptr;
     float nearestDistance = 0.0f;
     for (Vector4D* candidate : points) {
-        if (candidate == point || *candidate == *point) {
+        if (candidate == point || samePoint(*candidate, *point)) {
             continue;
         }
         const float distance = (*candidate - *point).norm3D();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <random>
 #include <sstream>
 
 #include "geometry/Material.h"
@@ -213,4 +216,33 @@ TEST(Triangle, LoadFailsOnTruncatedStream) {
     std::istringstream stream("1 0 0 0");
     Triangle t;
     EXPECT_FALSE(t.load(stream));
+}
+
+TEST(Triangle, PointTestsAgreeWithVectorEquality) {
+    // Pairs around the relative tolerance, with zeros, signs, tiny, huge and non-finite components.
+    std::mt19937 generator(11);
+    std::uniform_real_distribution<float> relative(-3e-4f, 3e-4f);
+    std::uniform_int_distribution<int> pick(0, 9);
+    const float specials[] = {0.0f, -0.0f, 1e-40f, -3e-39f, 1e30f, std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN(), 1.0f, -2.5f, 7e-3f};
+    const Vector4D far1(1e6f, -1e6f, 3e5f, 1);
+    const Vector4D far2(-4e5f, 2e6f, -7e5f, 1);
+    int equalPairs = 0;
+    for (int i = 0; i < 20000; ++i) {
+        float a[4];
+        float b[4];
+        for (int c = 0; c < 4; ++c) {
+            a[c] = pick(generator) < 3 ? specials[pick(generator)] : relative(generator) * 1e4f;
+            const int how = pick(generator);
+            b[c] = how < 5 ? a[c] * (1.0f + relative(generator)) : how < 8 ? a[c] : specials[pick(generator)];
+        }
+        const Vector4D pa(a[0], a[1], a[2], a[3]);
+        const Vector4D pb(b[0], b[1], b[2], b[3]);
+        const bool expected = pa == pb;
+        equalPairs += expected ? 1 : 0;
+        ASSERT_EQ(expected, Triangle(pa, far1, far2).hasPoint(pb)) << pa << " / " << pb;
+        ASSERT_EQ(!expected, Triangle(pa, pb, far2).isTriangle()) << pa << " / " << pb;
+    }
+    EXPECT_GT(equalPairs, 1000);
+    EXPECT_LT(equalPairs, 19000);
 }
