@@ -14,7 +14,8 @@ namespace fuzzing {
 int parseDefinition(const std::uint8_t* data, std::size_t size);
 // A source and up to four include files ("a" to "d"), separated by lines "=====".
 int preprocessIncludes(const std::uint8_t* data, std::size_t size);
-// An OBJ model file, a line "=====", then its MTL material file; loaded on an OpenGL context.
+// An OBJ model file, a line "=====", then its MTL material file; loaded through a model list
+// on an OpenGL context, with its reduced levels of detail.
 int loadObjModel(const std::uint8_t* data, std::size_t size);
 // A font descriptor (.oft) read from a file; its image is the shipped Arial.png when named "Arial".
 int readFontDescriptor(const std::uint8_t* data, std::size_t size);

@@ -21,7 +21,7 @@
 #include "scene/IObject3D.h"
 #include "scene/Clone3D.h"
 #include "scene/CompoundClone3D.h"
-#include "scene/LoaderFormatOBJ.h"
+#include "scene/ModelManager.h"
 
 namespace fuzzing {
 
@@ -78,11 +78,11 @@ int loadObjModel(const std::uint8_t* data, std::size_t size) {
     } else {
         ScratchDirectory::remove("model.mtl");
     }
-    korvum::LoaderFormatOBJ loader;
-    if (loader.loadFile(ScratchDirectory::path() + "model.obj")) {
-        bool isCompound = false;
-        std::unique_ptr<korvum::IObject3D> object(loader.feedObject(isCompound));
-    }
+    // Through a model list, as at start-up: the loader, then the reduced levels of detail.
+    ScratchDirectory::write("models.txt", "1\nfuzzed ModelShape 1 model.obj\n");
+    korvum::ModelManager models;
+    models.path = ScratchDirectory::path();
+    models.loadModels("models.txt");
     return 0;
 }
 
