@@ -62,6 +62,25 @@ Vector4D drawVector(float (*draw)()) {
 }
 
 float drawMinusOneOne() { return Random::aleaFloatMinusOneOne(); }
+
+// Requests come from the network: a value that is not finite, or so large that the step
+// could overflow it, would spread through the blows to the whole world.
+constexpr float largestRequestValue = 1.0e6f;
+
+bool isSaneValue(float v) { return std::isfinite(v) && std::fabs(v) <= largestRequestValue; }
+
+bool isSane(const Vector4D& v) { return isSaneValue(v.x) && isSaneValue(v.y) && isSaneValue(v.z) && isSaneValue(v.w); }
+
+bool isSane(const Matrix4D& m) {
+    for (float v : m.m) {
+        if (!isSaneValue(v)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void reportDroppedRequest() { std::cout << "[Warning] request with values out of range dropped" << std::endl; }
 float drawMinusThreeThree() { return Random::aleaFloatMinusRangeRange(3.0f); }
 
 } // namespace
@@ -766,12 +785,20 @@ bool ApplicationVortall::manageRequestSpawnBullet(Buffer* request) {
     if (!request->get(origin) || !request->get(velocity) || !request->get(up)) {
         return true;
     }
+    if (!isSane(origin) || !isSane(velocity) || !isSane(up)) {
+        reportDroppedRequest();
+        return true;
+    }
     return spawnBullet(origin, velocity, up);
 }
 
 bool ApplicationVortall::manageMoveClient(Buffer* request) {
     Matrix4D camera;
     if (!request->get(camera)) {
+        return true;
+    }
+    if (!isSane(camera)) {
+        reportDroppedRequest();
         return true;
     }
     return moveClient(camera);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -163,6 +164,47 @@ TEST_F(ClientWire, ARequestCutShortChangesNothing) {
         reader.manageRequest(&payload);
         ASSERT_TRUE(sameMatrix(*reader.avatar.getMatrixObject(), avatarBefore)) << kept << " bytes kept";
     }
+}
+
+// A request whose values are not finite, or beyond any place in the game, is dropped.
+TEST_F(ClientWire, ARequestWithValuesOutOfRangeIsDropped) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Vector4D origin(0.0f, 0.0f, -10.0f, 1.0f);
+    const Vector4D velocity(0.0f, 0.0f, -200.0f, 0.0f);
+    const Vector4D up(0.0f, 1.0f, 0.0f, 0.0f);
+    struct Spawn {
+        Vector4D origin, velocity, up;
+    };
+    const Spawn spawns[] = {
+        {Vector4D(nan, 0.0f, 0.0f, 1.0f), velocity, up},
+        {origin, Vector4D(0.0f, inf, 0.0f, 0.0f), up},
+        {origin, velocity, Vector4D(0.0f, -inf, 0.0f, 0.0f)},
+        {Vector4D(2.0e6f, 0.0f, 0.0f, 1.0f), velocity, up},
+        {origin, Vector4D(0.0f, 0.0f, -3.0e38f, 0.0f), up},
+    };
+    for (const Spawn& spawn : spawns) {
+        Buffer request(8082);
+        request.add(spawn.up);
+        request.add(spawn.velocity);
+        request.add(spawn.origin);
+        request.add(ApplicationVortall::REQUEST_SpawnBullet);
+        reader.manageRequest(&request);
+        EXPECT_FALSE(reader.bullets[0].isAlive);
+    }
+    const Matrix4D avatarBefore = *reader.avatar.getMatrixObject();
+    for (int element : {0, 5, 12, 15}) {
+        for (float bad : {nan, inf, 5.0e7f}) {
+            Matrix4D camera = Matrix4D::getI4();
+            camera.m[element] = bad;
+            Buffer request(8082);
+            request.add(camera);
+            request.add(ApplicationVortall::REQUEST_MoveClient);
+            reader.manageRequest(&request);
+            EXPECT_TRUE(sameMatrix(*reader.avatar.getMatrixObject(), avatarBefore));
+        }
+    }
+    EXPECT_EQ(log.count("[Warning] request with values out of range dropped\n"), 5u + 12u);
 }
 
 // Damaged state messages with a valid header reach the client's step: none of them crashes

@@ -29,7 +29,7 @@ std::string readFile(const fs::path& file) {
 void writeFile(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
 // A data directory holding a copy of the executable (so that it finds its data beside it)
-// and the shipped content, with a model list of the given models only.
+// and links to the shipped content, with a model list of the given models only.
 class Installation {
 public:
     explicit Installation(const std::vector<std::string>& models)
@@ -38,9 +38,11 @@ public:
         fs::create_directories(root);
         fs::copy_file(VORTALL_EXECUTABLE, root / "Vortall");
         fs::permissions(root / "Vortall", fs::perms::owner_all, fs::perm_options::add);
-        for (const char* name : {"Shaders", "Arial.oft", "Arial.png", "hull.png", "asteroid.obj", "asteroid.mtl",
-                                 "asteroid2.obj", "asteroid2.mtl", "spaceship.obj", "spaceship.mtl"}) {
-            fs::create_symlink(shipped / name, root / name);
+        for (const auto& entry : fs::directory_iterator(shipped)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "models.txt" && name != "config.def" && name != "examples" && entry.path().extension() != ".log") {
+                fs::create_symlink(entry.path(), root / name);
+            }
         }
         std::string list = std::to_string(models.size()) + "\n";
         for (const std::string& model : models) {
