@@ -73,11 +73,11 @@ Vector4D* ShapeNode::getMinDistancePointExcluded(Vector4D* p, float& distance) c
     Vector4D* found = nullptr;
     distance = -1.0f;
     for (Triangle* t : triangles) {
-        Vector4D* corner = t->getNearestExcluded(p);
+        float d = 0.0f;
+        Vector4D* corner = t->getNearestExcluded(p, d);
         if (corner == nullptr) {
             continue;
         }
-        const float d = (*corner - *p).norm3D();
         if (found == nullptr || d < distance) {
             found = corner;
             distance = d;

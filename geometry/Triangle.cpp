@@ -299,17 +299,25 @@ Vector4D Triangle::getIsoBaryCenter() const {
 }
 
 Vector4D* Triangle::getNearestExcluded(const Vector4D* point) {
+    float distance = 0.0f;
+    return getNearestExcluded(point, distance);
+}
+
+Vector4D* Triangle::getNearestExcluded(const Vector4D* point, float& distance) {
     Vector4D* nearest = nullptr;
     float nearestDistance = 0.0f;
     for (Vector4D* candidate : points) {
         if (candidate == point || samePoint(*candidate, *point)) {
             continue;
         }
-        const float distance = (*candidate - *point).norm3D();
-        if (nearest == nullptr || distance < nearestDistance) {
+        const float candidateDistance = (*candidate - *point).norm3D();
+        if (nearest == nullptr || candidateDistance < nearestDistance) {
             nearest = candidate;
-            nearestDistance = distance;
+            nearestDistance = candidateDistance;
         }
+    }
+    if (nearest != nullptr) {
+        distance = nearestDistance;
     }
     return nearest;
 }

@@ -65,6 +65,8 @@ class Triangle : public ISerializable {
     Vector4D getIsoBaryCenter() const;
     // The nearest point not equal to *point (lowest index on ties), or null.
     Vector4D* getNearestExcluded(const Vector4D* point);
+    // The same, with the three-dimensional distance to it (unchanged when null is returned).
+    Vector4D* getNearestExcluded(const Vector4D* point, float& distance);
     // Relinks the slot that refers to oldPoint (identity); only for triangles that do not own their points.
     bool replaceLinked(Vector4D* oldPoint, Vector4D* newPoint);
     // Whether the infinite line through origin along direction crosses the triangle, edges and
