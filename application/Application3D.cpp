@@ -1,4 +1,5 @@
 #include "application/Application3D.h"
+#include "application/LogBuffer.h"
 
 #include <GLFW/glfw3.h>
 #include <fcntl.h>
@@ -665,7 +666,8 @@ bool Application3D::initLog() {
         logFile->open(fileName, std::ios::out | std::ios::trunc);
     }
     if (logFile->is_open()) {
-        std::streambuf* previous = std::cout.rdbuf(logFile->rdbuf());
+        logBuffer = std::make_unique<LogBuffer>(logFile->rdbuf());
+        std::streambuf* previous = std::cout.rdbuf(logBuffer.get());
         if (consoleBuffer == nullptr) {
             consoleBuffer = previous;
         }
@@ -679,9 +681,10 @@ bool Application3D::endLog() {
         return false;
     }
     std::cout << "[information] End logging events" << std::endl;
-    logFile->close();
-    // Give the console back: the stream must not keep writing into a closed file buffer.
+    // Give the console back first: the stream must not keep writing into a closed file.
     restoreStandardOutput();
+    logBuffer.reset();
+    logFile->close();
     return true;
 }
 

@@ -20,6 +20,7 @@ class World;
 class ModelManager;
 class IObject3D;
 class Token;
+class LogBuffer;
 
 // Base of every program built on the engine: owns the window, the world, the configuration
 // and the log; runs the fixed initialisation sequence, the main loop and the teardown.
@@ -94,6 +95,8 @@ class Application3D : public Object {
     std::string applicationName = "DefaultName";
     std::string path;
     std::unique_ptr<std::ofstream> logFile;
+    // Sits between the redirected standard output and logFile (declared after it: goes first).
+    std::unique_ptr<LogBuffer> logBuffer;
     std::unique_ptr<Module> configuration;
     GLFWwindow* window = nullptr;
     int32_t width = 1900;
