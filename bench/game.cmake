@@ -8,3 +8,10 @@ add_executable(vortall_probe ${CMAKE_CURRENT_LIST_DIR}/startup_probe.cpp)
 target_compile_options(vortall_probe PRIVATE ${VORTALL_WARNINGS})
 target_link_libraries(vortall_probe PRIVATE game glfw)
 target_compile_definitions(vortall_probe PRIVATE VORTALL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
+# Frames of the game against an empty loop, with the engine's OpenGL calls counted: the
+# linker routes its entry-point lookups, draws and texture binds through bench/gl_call_counter.
+vortall_bench(frame_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_bench.cpp ${CMAKE_CURRENT_LIST_DIR}/gl_call_counter.cpp
+  DEPS game glfw)
+target_link_options(frame_bench PRIVATE
+  -Wl,--wrap=glfwGetProcAddress -Wl,--wrap=glDrawElements -Wl,--wrap=glBindTexture)

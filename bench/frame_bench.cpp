@@ -1,0 +1,220 @@
+// Frames of the real game scene (fifty asteroids, fifty bullets and twenty explosions alive)
+// against an empty clear-and-swap loop in the same window, swap interval 0. The window size
+// is chosen per run (one window per process):
+//
+//   scripts/with-display frame_bench --width 1280 --height 720 [benchmark flags]
+//
+// Counters per frame: draw calls, uniform uploads (and how many of them repeated the value
+// the uniform already had), program switches, buffer uploads, texture binds.
+#include <GL/gl.h>
+#include <GLFW/glfw3.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/game_bench_support.h"
+#include "bench/gl_call_counter.h"
+#include "rendering/BaseGL.h"
+#include "scene/Clone3D.h"
+
+namespace {
+
+using korvum::ApplicationVortall;
+
+constexpr int inspectedFrames = 10;
+
+ApplicationVortall* game = nullptr;
+std::mt19937 randomSource(20261218u);
+std::string sizeLabel;
+
+void emptyFrame() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glfwSwapBuffers(game->window);
+    glfwPollEvents();
+}
+
+// One pass of the main loop without its world update.
+void gameFrame() {
+    game->updateView();
+    glfwSwapBuffers(game->window);
+    glfwPollEvents();
+}
+
+// A pass that also steps the world, as the loop does when a simulation period has passed.
+void gameFrameAndStep() {
+    gameFrame();
+    game->updateWorld(0.02f);
+    vortallbench::fillScene(*game, randomSource);
+}
+
+void setRate(benchmark::State& state) {
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(sizeLabel);
+}
+
+// Runs a few frames with every call inspected and reports their counts per frame.
+template <typename Frame>
+void countCalls(benchmark::State& state, Frame frame) {
+    glcount::setInspecting(true);
+    frame(); // the values every uniform holds before the counted frames
+    glcount::reset();
+    for (int i = 0; i < inspectedFrames; ++i) {
+        frame();
+    }
+    const glcount::Counts c = glcount::counts();
+    glcount::setInspecting(false);
+    const double n = inspectedFrames;
+    state.counters["draws"] = static_cast<double>(c.draws) / n;
+    state.counters["uniforms"] = static_cast<double>(c.uniformUploads) / n;
+    state.counters["repeated"] = static_cast<double>(c.repeatedUniforms) / n;
+    state.counters["programs"] = static_cast<double>(c.programSwitches) / n;
+    state.counters["buffers"] = static_cast<double>(c.bufferUploads) / n;
+    state.counters["textures"] = static_cast<double>(c.textureBinds) / n;
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        emptyFrame();
+    }
+    setRate(state);
+    countCalls(state, emptyFrame);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+void BM_GameFrame(benchmark::State& state) {
+    vortallbench::fillScene(*game, randomSource);
+    for (auto _ : state) {
+        gameFrame();
+    }
+    setRate(state);
+    countCalls(state, gameFrame);
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+void BM_GameFrameAndStep(benchmark::State& state) {
+    vortallbench::fillScene(*game, randomSource);
+    for (auto _ : state) {
+        gameFrameAndStep();
+    }
+    setRate(state);
+    countCalls(state, gameFrameAndStep);
+}
+BENCHMARK(BM_GameFrameAndStep)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// The scene without one kind of entity (0 asteroids, 1 bullets, 2 explosions), to see what
+// each costs; the hidden entities stay alive and are shown again afterwards.
+template <typename Entities>
+void showAll(Entities& entities, bool shown) {
+    for (auto& entity : entities) {
+        entity.incarnation->visible = shown && entity.isAlive;
+    }
+}
+
+void showKind(int kind, bool shown) {
+    switch (kind) {
+    case 0: showAll(game->enemies, shown); break;
+    case 1: showAll(game->bullets, shown); break;
+    default: showAll(game->explosions, shown); break;
+    }
+}
+
+void BM_GameFrameWithout(benchmark::State& state) {
+    static const char* const kinds[] = {"asteroids", "bullets", "explosions"};
+    const int kind = static_cast<int>(state.range(0));
+    vortallbench::fillScene(*game, randomSource);
+    showKind(kind, false);
+    for (auto _ : state) {
+        gameFrame();
+    }
+    setRate(state);
+    countCalls(state, gameFrame);
+    state.SetLabel(sizeLabel + " without " + kinds[kind]);
+    showKind(kind, true);
+}
+BENCHMARK(BM_GameFrameWithout)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// The scene with every asteroid drawn from one coarser level of its model (what choosing
+// levels by distance could save; the game draws level 0 at every distance).
+void setAsteroidLevel(int16_t level) {
+    for (korvum::Enemy& enemy : game->enemies) {
+        if (auto* clone = dynamic_cast<korvum::Clone3D*>(enemy.incarnation)) {
+            clone->setLOD(level);
+            clone->setModel(clone->getModel());
+        }
+    }
+}
+
+void BM_GameFrameAsteroidLevel(benchmark::State& state) {
+    vortallbench::fillScene(*game, randomSource);
+    setAsteroidLevel(static_cast<int16_t>(state.range(0)));
+    for (auto _ : state) {
+        gameFrame();
+    }
+    setRate(state);
+    countCalls(state, gameFrame);
+    state.SetLabel(sizeLabel + " asteroids at level " + std::to_string(state.range(0)));
+    setAsteroidLevel(0);
+}
+BENCHMARK(BM_GameFrameAsteroidLevel)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// Takes "--width N" and "--height N" out of the arguments.
+void takeSize(int& argc, char** argv, int& width, int& height) {
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (i + 1 < argc && std::strcmp(argv[i], "--width") == 0) {
+            width = std::atoi(argv[++i]);
+        } else if (i + 1 < argc && std::strcmp(argv[i], "--height") == 0) {
+            height = std::atoi(argv[++i]);
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    argc = static_cast<int>(rest.size());
+    for (int i = 0; i < argc; ++i) {
+        argv[i] = rest[static_cast<std::size_t>(i)];
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int width = 1280;
+    int height = 720;
+    takeSize(argc, argv, width, height);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    sizeLabel = std::to_string(width) + "x" + std::to_string(height);
+    // Once the game's log is open, std::cout writes into it: the report goes to the console.
+    std::ostream console(std::cout.rdbuf());
+    vortallbench::DataCopy data(vortallbench::viewConfiguration(width, height));
+    auto application = std::make_unique<ApplicationVortall>();
+    if (!data.ready() || !vortallbench::startGame(*application, data.path())) {
+        console << "the game did not start" << std::endl;
+        return 1;
+    }
+    game = application.get();
+    if (game->width != width || game->height != height) {
+        console << "the window is " << game->width << "x" << game->height << ", not " << sizeLabel << std::endl;
+        return 1;
+    }
+    BaseGL::setVSync(false);
+    game->updateWorld(0.02f); // brings the asteroids to life
+
+    benchmark::ConsoleReporter reporter;
+    reporter.SetOutputStream(&console);
+    reporter.SetErrorStream(&console);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    game = nullptr;
+    application->releaseAll();
+    return 0;
+}
