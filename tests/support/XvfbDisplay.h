@@ -2,7 +2,8 @@
 
 // A private X server (Xvfb) for one test: programs started on it see only the test's own
 // windows, so keyboard focus and pointer moves cannot be taken by tests running in parallel.
-// The server picks a free display number itself and ends with the object.
+// The server picks a free display number itself and ends with the object. A held key
+// repeats only after 20 seconds, so a test makes every key event itself.
 //
 //     XvfbDisplay display;
 //     ASSERT_TRUE(display.isReady());
@@ -33,7 +34,7 @@ public:
         server = std::make_unique<ChildProcess>(
             std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
                                      std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp",
-                                     "-noreset"},
+                                     "-noreset", "-ardelay", "20000"},
             options);
         ::close(pipeEnds[1]);
         // Xvfb writes its display number, then a line end, once it accepts clients.

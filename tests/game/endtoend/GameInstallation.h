@@ -61,6 +61,29 @@ inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milli
     return true;
 }
 
+// The network reading threads log while the main thread does, each line in one piece; one of
+// their lines can land in the middle of a line the main thread writes piece by piece. Each
+// such line is taken out and put back before the line it interrupted.
+inline std::string untangled(std::string text) {
+    static const std::regex readerLine(
+        R"((?:\[Information\] (?:sender|client): [0-9.]+ Port: \d+|\[Information\] client got ACK for: \d+|)"
+        R"(\[Success\] server got message! Type is: -?\d+|\[Information\] server got message! Id is: \d+)\n)");
+    std::size_t from = 0;
+    std::smatch match;
+    while (std::regex_search(text.cbegin() + static_cast<std::ptrdiff_t>(from), text.cend(), match, readerLine)) {
+        const std::size_t at = from + static_cast<std::size_t>(match.position(0));
+        const std::size_t length = static_cast<std::size_t>(match.length(0));
+        const std::size_t lineStart = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;
+        if (lineStart != at) {
+            const std::string line = match.str(0);
+            text.erase(at, length);
+            text.insert(lineStart, line);
+        }
+        from = at + length;
+    }
+    return text;
+}
+
 // A small window keeps software rendering fast; two of them fit side by side on the display.
 inline std::string smallView() { return "<View>\n  <Width>640</Width>\n  <Height>360</Height>\n</View>\n"; }
 
@@ -110,7 +133,7 @@ public:
     // The lines of the first log; none before it exists.
     std::vector<std::string> logLines() const {
         const std::vector<fs::path> logs = logFiles();
-        return logs.empty() ? std::vector<std::string>() : linesOf(readFile(logs.front()));
+        return logs.empty() ? std::vector<std::string>() : linesOf(untangled(readFile(logs.front())));
     }
     std::vector<std::string> logLinesStartingWith(const std::string& prefix) const {
         std::vector<std::string> kept;

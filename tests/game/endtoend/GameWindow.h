@@ -71,8 +71,8 @@ public:
     // Places the window's top-left corner on the screen (there is no window manager).
     bool moveTo(int x, int y) const { return xdotool({"windowmove", "--sync", windowId, std::to_string(x), std::to_string(y)}); }
 
-    // Gives the window the keyboard focus, then presses the key, holds it (shorter than the
-    // X server's auto-repeat delay) and releases it; key names are those of xdotool.
+    // Gives the window the keyboard focus, then presses the key, holds it and releases it;
+    // key names are those of xdotool.
     bool pressKey(const std::string& key, std::chrono::milliseconds hold = 100ms) const {
         if (!xdotool({"windowfocus", "--sync", windowId}) || !xdotool({"keydown", key})) {
             return false;

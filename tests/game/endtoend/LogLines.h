@@ -17,7 +17,8 @@ namespace endtoend {
 // Start-up steps, failures and teardown; the per-event lines (key positions, messages,
 // requests, states) and the parser's and loaders' details are left out.
 inline bool isLifecycleLine(const std::string& line) {
-    if (startsWith(line, "[Success] server got message!")) {
+    // A textured model is a flat shape without reduced levels; the loader may say so.
+    if (startsWith(line, "[Success] server got message!") || startsWith(line, "[ERROR] LOD generation")) {
         return false;
     }
     static const char* const prefixes[] = {"[Success]",
@@ -57,7 +58,7 @@ inline void expectLinesMatch(const std::vector<std::string>& lines, const std::v
     EXPECT_EQ(lines.size(), patterns.size()) << "lines:\n" << all;
     for (std::size_t i = 0; i < std::min(lines.size(), patterns.size()); ++i) {
         EXPECT_TRUE(std::regex_match(lines[i], std::regex(patterns[i])))
-            << "line " << i << ": " << lines[i] << "\n expected: " << patterns[i];
+            << "line " << i << ": " << lines[i] << "\n expected: " << patterns[i] << "\nlines:\n" << all;
     }
 }
 
@@ -84,8 +85,6 @@ inline const std::vector<std::string> startUpLines = {
     R"(\[Success\] openGL variables set)",
     R"(\[Success\] view initiated)",
     R"(\[Success\] texture manager ready)",
-    // The textured ship is a flat shape, which has no reduced levels of detail.
-    R"(\[ERROR\] LOD generation for model is addressed with error)",
     R"(\[Success\] model retrieved)",
 };
 

@@ -58,6 +58,11 @@ constexpr const char* stateLength = "Length of buffer after receiving: ";
 constexpr const char* managerRequest = "Manager request - ";
 constexpr const char* noUpdate = "[Information] No update from server !";
 
+// State lengths once the header is read: two matrices and one flag per asteroid, explosion
+// and bullet, plus a matrix per live asteroid and bullet (and its age for an explosion).
+constexpr double stateWithNothingFlying = 248 + 64 * 50; // the fifty asteroids
+constexpr double stateWithOneBullet = stateWithNothingFlying + 64;
+
 // The camera translation printed after each key event on the client.
 struct Position {
     double x, y, z;
@@ -154,7 +159,7 @@ TEST_F(NetworkedGame, TheServerStartsItsRoleAndTheClientShowsItsNumberedStates) 
     const std::vector<double> lengths = numbersAfter(log, stateLength);
     ASSERT_EQ(lengths.size(), ids.size());
     for (double length : lengths) {
-        EXPECT_EQ(length, 248 + 64 * 50);
+        EXPECT_EQ(length, stateWithNothingFlying);
     }
     // The server registered the client from its connection message; no request came.
     EXPECT_EQ(serverGame.countLogLines("[Success] server got message! Type is: 1"), 1u);
@@ -193,8 +198,9 @@ TEST_F(NetworkedGame, AClickInTheClientFiresTheBulletOnTheServerAndTheClientShow
     ASSERT_TRUE(clientWindow->pointAt(restX, restY));
     std::this_thread::sleep_for(300ms);
     ASSERT_EQ(boltPixelsAround(clientWindow->capture(), clickX, clickY, 12), 0u);
-    const std::size_t statesBefore = clientGame.countLogLines(stateLength);
-    ASSERT_TRUE(clientWindow->clickAt(clickX, clickY) && clientWindow->pointAt(restX, restY));
+    auto shoot = [&] { return clientWindow->clickAt(clickX, clickY) && clientWindow->pointAt(restX, restY); };
+    std::size_t statesBefore = clientGame.countLogLines(stateLength);
+    ASSERT_TRUE(shoot());
 
     // The spawn request (origin, velocity, up and its code) reaches the server, which
     // acknowledges it and handles it in its next step.
@@ -204,31 +210,41 @@ TEST_F(NetworkedGame, AClickInTheClientFiresTheBulletOnTheServerAndTheClientShow
     EXPECT_EQ(serverGame.countLogLines("[Success] server got message! Type is: 0"), 1u);
     EXPECT_TRUE(clientGame.waitForLogLine("[Information] client got ACK for: ", 15s)) << clientGame.describe();
 
-    // The states that follow carry one live bullet: 64 bytes more than before.
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const std::vector<double> lengths = numbersAfter(clientGame.logLines(), stateLength);
-            return lengths.size() > statesBefore &&
-                   std::find(lengths.begin() + static_cast<std::ptrdiff_t>(statesBefore), lengths.end(), 248 + 64 * 51) !=
-                       lengths.end();
-        },
-        10s))
-        << clientGame.describe();
-
-    // The client draws the bolt where it clicked: the shot flies away along the ray through
-    // that point, so it stays there while it shrinks, for a few tenths of a second. More
-    // shots give the pictures more chances to catch one.
-    bool seen = false;
-    for (int shot = 0; shot < 6 && !seen; ++shot) {
+    // Then the states carry the live bullet (64 bytes more), and the client draws the bolt
+    // where it clicked: the shot flies away along the ray through that point, so it stays
+    // there while it shrinks, for a few tenths of a second. A picture may miss it, and a
+    // server that steps slowly finds the shot inside the client's own ship at once (an
+    // explosion and no bullet), so a few more shots are allowed, each from a quiet state.
+    std::string shots;
+    bool shown = false;
+    for (int shot = 0; shot < 6 && !shown; ++shot) {
         if (shot > 0) {
-            ASSERT_TRUE(clientWindow->clickAt(clickX, clickY) && clientWindow->pointAt(restX, restY));
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    const std::vector<double> lengths = numbersAfter(clientGame.logLines(), stateLength);
+                    return !lengths.empty() && lengths.back() == stateWithNothingFlying;
+                },
+                10s));
+            statesBefore = clientGame.countLogLines(stateLength);
+            ASSERT_TRUE(shoot());
         }
+        bool seen = false;
         const auto end = std::chrono::steady_clock::now() + 1500ms;
         while (!seen && std::chrono::steady_clock::now() < end) {
             seen = showsBoltAt(clientWindow->capture(), clickX, clickY);
         }
+        const bool flying = waitUntil(
+            [&] {
+                const std::vector<double> lengths = numbersAfter(clientGame.logLines(), stateLength);
+                return std::find(lengths.begin() + static_cast<std::ptrdiff_t>(std::min(statesBefore, lengths.size())),
+                                 lengths.end(), stateWithOneBullet) != lengths.end();
+            },
+            3s);
+        shots += "shot " + std::to_string(shot) + ": bullet in the states " + (flying ? "yes" : "no") +
+                 ", bolt drawn " + (seen ? "yes" : "no") + "\n";
+        shown = flying && seen;
     }
-    EXPECT_TRUE(seen) << "no bolt drawn at the click";
+    EXPECT_TRUE(shown) << shots;
     endBoth();
 }
 
@@ -236,8 +252,8 @@ TEST_F(NetworkedGame, KeysInTheClientMoveTheServersShipWhichTheClientThenSeesFro
     // Three taps of Z (forward), each a press and a release, far enough apart for the
     // server's state to come back in between.
     for (int tap = 0; tap < 3; ++tap) {
-        ASSERT_TRUE(clientWindow->pressKey("z", 300ms));
-        std::this_thread::sleep_for(700ms);
+        ASSERT_TRUE(clientWindow->pressKey("z", 1s));
+        std::this_thread::sleep_for(1s);
     }
     // Every key event sends the client's camera; the server takes each into its ship.
     EXPECT_EQ(serverGame.logLinesStartingWith(managerRequest),
