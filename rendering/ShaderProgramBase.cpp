@@ -3,6 +3,7 @@
 #include "foundation/Matrix4D.h"
 #include "foundation/Vector4D.h"
 
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -28,6 +29,8 @@ bool ShaderProgramBase::bindAttributes()
 
 bool ShaderProgramBase::bindUniforms()
 {
+    // A new link starts every uniform from zero.
+    sent = {};
     projectionLocation = getUniformLocation("projection");
     if (projectionLocation == -1) {
         std::cout << "[Error] binding of projection failed" << std::endl;
@@ -129,7 +132,9 @@ void ShaderProgramBase::setMatrixProjection(const Matrix4D* matrix)
 {
     projection = matrix;
     if (matrix != nullptr) {
-        uniformMatrix4fv(projectionLocation, 1, false, matrix->m);
+        if (!holds(SENT_Projection, matrix->m, 16)) {
+            uniformMatrix4fv(projectionLocation, 1, false, matrix->m);
+        }
     }
 }
 
@@ -137,14 +142,18 @@ void ShaderProgramBase::setMatrixView(const Matrix4D* matrix)
 {
     view = matrix;
     if (matrix != nullptr) {
-        uniformMatrix4fv(modelviewLocation, 1, false, matrix->m);
+        if (!holds(SENT_View, matrix->m, 16)) {
+            uniformMatrix4fv(modelviewLocation, 1, false, matrix->m);
+        }
     }
 }
 
 void ShaderProgramBase::updateView()
 {
     if (view != nullptr) {
-        uniformMatrix4fv(modelviewLocation, 1, false, view->m);
+        if (!holds(SENT_View, view->m, 16)) {
+            uniformMatrix4fv(modelviewLocation, 1, false, view->m);
+        }
     }
 }
 
@@ -152,7 +161,9 @@ void ShaderProgramBase::setMatrixObject(const Matrix4D* matrix)
 {
     object = matrix;
     if (matrix != nullptr) {
-        uniformMatrix4fv(objectLocation, 1, false, matrix->m);
+        if (!holds(SENT_Object, matrix->m, 16)) {
+            uniformMatrix4fv(objectLocation, 1, false, matrix->m);
+        }
     }
 }
 
@@ -160,7 +171,10 @@ void ShaderProgramBase::setLight(const Vector4D* vector)
 {
     light = vector;
     if (vector != nullptr) {
-        uniform3fv(lightLocation, 1, Components(*vector).values);
+        const Components values(*vector);
+        if (!holds(SENT_Light, values.values, 3)) {
+            uniform3fv(lightLocation, 1, values.values);
+        }
     }
 }
 
@@ -168,7 +182,10 @@ void ShaderProgramBase::setCamera(const Vector4D* vector)
 {
     camera = vector;
     if (vector != nullptr) {
-        uniform3fv(cameraLocation, 1, Components(*vector).values);
+        const Components values(*vector);
+        if (!holds(SENT_Camera, values.values, 3)) {
+            uniform3fv(cameraLocation, 1, values.values);
+        }
     }
 }
 
@@ -176,7 +193,10 @@ void ShaderProgramBase::setPhong(const Vector4D* vector)
 {
     phong = vector;
     if (vector != nullptr) {
-        uniform4fv(phongLocation, 1, Components(*vector).values);
+        const Components values(*vector);
+        if (!holds(SENT_Phong, values.values, 4)) {
+            uniform4fv(phongLocation, 1, values.values);
+        }
     }
 }
 
@@ -184,20 +204,27 @@ void ShaderProgramBase::setFogColor(const Vector4D* vector)
 {
     fogColor = vector;
     if (vector != nullptr) {
-        uniform4fv(fogColorLocation, 1, Components(*vector).values);
+        const Components values(*vector);
+        if (!holds(SENT_FogColor, values.values, 4)) {
+            uniform4fv(fogColorLocation, 1, values.values);
+        }
     }
 }
 
 void ShaderProgramBase::setFogEnd(float value)
 {
     fogEnd = value;
-    uniform1f(fogEndLocation, value);
+    if (!holds(SENT_FogEnd, &value, 1)) {
+        uniform1f(fogEndLocation, value);
+    }
 }
 
 void ShaderProgramBase::setFogStart(float value)
 {
     fogStart = value;
-    uniform1f(fogStartLocation, value);
+    if (!holds(SENT_FogStart, &value, 1)) {
+        uniform1f(fogStartLocation, value);
+    }
 }
 
 void ShaderProgramBase::setTextureSampler(std::int32_t unit)
@@ -207,7 +234,9 @@ void ShaderProgramBase::setTextureSampler(std::int32_t unit)
         std::cout << "[Warning] attempt to change unmapped texture sampler in shaderprogram" << std::endl;
         return;
     }
-    uniform1i(textureSamplerLocation, unit);
+    if (!holds(SENT_Sampler, &unit, 1)) {
+        uniform1i(textureSamplerLocation, unit);
+    }
 }
 
 void ShaderProgramBase::setTimeElapse(float value)
@@ -218,5 +247,23 @@ void ShaderProgramBase::setTimeElapse(float value)
         }
         return;
     }
-    uniform1f(timeLocation, value);
+    if (!holds(SENT_Time, &value, 1)) {
+        uniform1f(timeLocation, value);
+    }
+}
+
+bool ShaderProgramBase::holds(SentSlot slot, const void* values, int words)
+{
+    SentValue& last = sent[slot];
+    if (getProgramInUse() != this) {
+        last.words = 0;
+        return false;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(words) * sizeof(std::uint32_t);
+    if (last.words == words && std::memcmp(last.bits.data(), values, bytes) == 0) {
+        return true;
+    }
+    last.words = words;
+    std::memcpy(last.bits.data(), values, bytes);
+    return false;
 }

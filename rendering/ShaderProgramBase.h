@@ -2,6 +2,7 @@
 
 #include "rendering/ShaderProgram.h"
 
+#include <array>
 #include <cstdint>
 
 class Matrix4D;
@@ -58,6 +59,22 @@ public:
     float getFogStart() const { return fogStart; }
 
 private:
+    // The value each uniform of this program last received, so that setting a value the
+    // program already holds sends nothing. Forgotten at every link.
+    enum SentSlot {
+        SENT_Projection, SENT_View, SENT_Object, SENT_Light, SENT_Camera, SENT_Phong,
+        SENT_FogColor, SENT_FogEnd, SENT_FogStart, SENT_Sampler, SENT_Time, SENT_Count
+    };
+    struct SentValue {
+        std::array<std::uint32_t, 16> bits{};
+        int words = 0; // 0: unknown
+    };
+    // True when this program is in use and already holds these words in slot; otherwise
+    // records them (only while in use, where the upload lands) and returns false.
+    bool holds(SentSlot slot, const void* values, int words);
+
+    std::array<SentValue, SENT_Count> sent{};
+
     std::int32_t projectionLocation = 0;
     std::int32_t modelviewLocation = 0;
     std::int32_t objectLocation = 0;

@@ -261,3 +261,47 @@ TEST_F(ShaderProgramBaseTest, MissingSamplerAndTimeAreReportedOnlyWhenItMatters)
     EXPECT_EQ(out.text(), "[Warning] attempt to change unmapped texture sampler in shaderprogram\n");
     program->unUse();
 }
+
+// A value the program in use already holds is not sent again; any other value, a value set
+// while another program was in use, and every value after a new link are.
+TEST_F(ShaderProgramBaseTest, OnlyValuesTheProgramDoesNotHoldAreSent)
+{
+    PFNGLUNIFORM1FPROC uniform1f = nullptr;
+    ASSERT_TRUE(lookUpEntryPoint(uniform1f, "glUniform1f"));
+    std::string printed;
+    auto program = made(testshaders::fullVertex, testshaders::fullFragment, &printed);
+    ASSERT_TRUE(made_);
+    auto other = made(testshaders::fullVertex, testshaders::fullFragment, &printed);
+    ASSERT_TRUE(made_);
+    const std::int32_t time = program->getTimeLocation();
+    auto timeHeld = [&] { return uniform<1>(*program, time)[0]; };
+
+    program->use();
+    program->setTimeElapse(0.5f);
+    uniform1f(time, 9.0f); // behind the program's back
+    program->setTimeElapse(0.5f);
+    EXPECT_EQ(timeHeld(), 9.0f) << "the value it was last given is not sent again";
+    program->setTimeElapse(0.25f);
+    EXPECT_EQ(timeHeld(), 0.25f);
+    program->setTimeElapse(0.5f);
+    EXPECT_EQ(timeHeld(), 0.5f);
+
+    other->use();
+    program->setTimeElapse(0.75f); // lands in the program in use
+    program->use();
+    program->setTimeElapse(0.75f);
+    EXPECT_EQ(timeHeld(), 0.75f);
+
+    Matrix4D view = Matrix4D::getI4();
+    program->setMatrixView(&view);
+    view.setPosition(1.0f, 2.0f, 3.0f); // changed in place
+    program->updateView();
+    EXPECT_EQ(uniform<16>(*program, program->getModelviewLocation())[13], 2.0f);
+
+    program->unUse();
+    ASSERT_TRUE(program->make()); // a new link starts from zero
+    program->use();
+    program->setTimeElapse(0.75f);
+    EXPECT_EQ(uniform<1>(*program, program->getTimeLocation())[0], 0.75f);
+    program->unUse();
+}
