@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
     BaseGL::setVSync(false);
     game->updateWorld(0.02f); // brings the asteroids to life
 
-    benchmark::ConsoleReporter reporter;
+    benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
     reporter.SetOutputStream(&console);
     reporter.SetErrorStream(&console);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     s.game->updateWorld(stepTime); // brings the asteroids to life
     session = &s;
 
-    benchmark::ConsoleReporter reporter;
+    benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
     reporter.SetOutputStream(&console);
     reporter.SetErrorStream(&console);
     benchmark::RunSpecifiedBenchmarks(&reporter);
