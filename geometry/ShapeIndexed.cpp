@@ -193,7 +193,8 @@ bool ShapeIndexed::reduceDetail(float factor) {
         float distance = 0.0f;
         node->getMinDistancePointExcluded(node->getCenter(), distance);
     });
-    deferDestruction = true;
+    // What the collapses remove is destroyed together at the end (see destroyDeferred).
+    reducing = true;
     int consecutiveFailures = 0;
     bool reached = true;
     while (pointsIndex.size() > target) {
@@ -215,15 +216,9 @@ bool ShapeIndexed::reduceDetail(float factor) {
             break;
         }
     }
+    reducing = false;
     destroyDeferred();
     return reached;
-}
-
-void ShapeIndexed::destroyLater(std::unique_ptr<Object> removed) {
-    if (deferDestruction) {
-        deferred.push_back(std::move(removed));
-    }
-    // Otherwise it goes here and now.
 }
 
 void ShapeIndexed::destroyDeferred() {
@@ -232,7 +227,7 @@ void ShapeIndexed::destroyDeferred() {
     std::sort(deferred.begin(), deferred.end(),
               [](const std::unique_ptr<Object>& a, const std::unique_ptr<Object>& b) { return a->id < b->id; });
     deferred.clear();
-    deferDestruction = false;
+    retiredPoints.clear();
 }
 
 Vector4D* ShapeIndexed::chooseMinDeviationPoint() {
@@ -308,10 +303,14 @@ bool ShapeIndexed::removePointRaw(Vector4D* p) {
         }
         return false;
     }
-    const bool relinked = node->replaceCenter(nearest, survivor);
+    // The survivor moves before the triangles are relinked: replaceCenter (which records the
+    // triangles that are still triangles) and removeNode (which destroys the others) must judge
+    // them at the same positions, or a triangle that only the move made whole again would stay in
+    // the shape without being recorded by the survivor's node.
     if (collapseToMiddle) {
         *nearest = (*nearest + *p) * 0.5f;
     }
+    const bool relinked = node->replaceCenter(nearest, survivor);
     pointsTreeStale = true;
     const bool removed = removeNode(node);
     reviseNearestAround(p, nearest);
@@ -355,15 +354,24 @@ bool ShapeIndexed::removeNode(ShapeNode* n) {
     removedPoints.push_back(entry.point.get());
     indexesComputed = false;
     pointsTreeStale = true;
+    // Removing a degenerate triangle can empty and remove other nodes while triangles still
+    // waiting in this list refer to their points (degenerate ones, which the collapse did not
+    // record there). So nothing removed is freed before the outermost removal is over.
+    ++removalDepth;
     while (Triangle* t = n->popLastTriangle()) {
         if (t->isTriangle()) {
             continue; // still a triangle, now around other points
         }
         removeTriangle(t);
         n->removeTriangle(t);
-        destroyLater(std::unique_ptr<Object>(t));
+        deferred.emplace_back(t);
     }
-    destroyLater(std::move(entry.node));
+    --removalDepth;
+    retiredPoints.push_back(std::move(entry.point));
+    deferred.push_back(std::move(entry.node));
+    if (removalDepth == 0 && !reducing) {
+        destroyDeferred();
+    }
     return true;
 }
 

@@ -79,8 +79,7 @@ private:
     // After `removed` collapsed onto `survivor`: the nodes around the survivor revise the nearest
     // corner they remember.
     void reviseNearestAround(const Vector4D* removed, Vector4D* survivor);
-    // Destroys a removed triangle or node, at the end of the running reduction if there is one.
-    void destroyLater(std::unique_ptr<Object> removed);
+    // Frees the removed triangles, nodes and points kept until the removal or reduction was over.
     void destroyDeferred();
 
     PointsIndex pointsIndex;
@@ -92,9 +91,11 @@ private:
     std::vector<const Vector4D*> removedPoints;
     bool indexesComputed = false;
     bool collapseToMiddle = true;
-    // Triangles and nodes removed during a reduction, no longer referred to by anything.
+    // Triangles and nodes removed, waiting for the end of the outermost removal or of the reduction.
     std::vector<std::unique_ptr<Object>> deferred;
-    bool deferDestruction = false;
+    std::vector<std::unique_ptr<Vector4D>> retiredPoints;
+    int removalDepth = 0;
+    bool reducing = false;
 };
 
 } // namespace korvum

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "ShapeIndexedConsistency.h"
@@ -213,4 +214,41 @@ TEST(DetailReduction, SameDrawsGiveTheSameReduction) {
         return points.str();
     };
     EXPECT_EQ(reduced(), reduced());
+}
+
+TEST(DetailReduction, TrianglesWithRepeatedCornersCollapseSafely) {
+    // The fan of an OBJ face "f 5 7 5 7 8": every triangle repeats a corner.
+    const Vector4D a(1, 0, 0, 1);
+    const Vector4D b(0, 0, 0, 1);
+    ShapeIndexed shape;
+    shape.addTriangle(new Triangle(a, b, a));
+    shape.addTriangle(new Triangle(a, a, b));
+    shape.addTriangle(new Triangle(a, b, b));
+    CoutCapture out;
+    shape.reduceDetail(0.5f);
+    EXPECT_EQ("", findInconsistency(shape));
+}
+
+TEST(DetailReduction, RandomSoupsOverFewPointsStayConsistent) {
+    // Few distinct positions: many merged corners, degenerate and duplicated triangles.
+    std::mt19937 generator(5);
+    std::uniform_int_distribution<int> coordinate(0, 3);
+    for (int round = 0; round < 300; ++round) {
+        ShapeIndexed shape;
+        const int triangles = 1 + static_cast<int>(generator() % 40);
+        for (int i = 0; i < triangles; ++i) {
+            Vector4D corners[3];
+            for (Vector4D& corner : corners) {
+                corner = Vector4D(static_cast<float>(coordinate(generator)), static_cast<float>(coordinate(generator)),
+                                  0.5f * static_cast<float>(coordinate(generator)), 1.0f);
+            }
+            shape.addTriangle(new Triangle(corners[0], corners[1], corners[2]));
+        }
+        shape.setCollapseToMiddle(round % 2 == 0);
+        CoutCapture out;
+        for (float factor : {0.7f, 0.5f, 0.5f}) {
+            shape.reduceDetail(factor);
+            ASSERT_EQ("", findInconsistency(shape)) << "round " << round;
+        }
+    }
 }
