@@ -95,6 +95,12 @@ ApplicationVortall::ApplicationVortall() {
 
 ApplicationVortall::~ApplicationVortall() { stopNetwork(); }
 
+bool ApplicationVortall::releaseAll() {
+    stopNetwork();
+    isConnected = false;
+    return Application3D::releaseAll();
+}
+
 void ApplicationVortall::stopNetwork() {
     // The reading threads touch the agents only: stop and join them before anything goes.
     if (server) {

@@ -58,6 +58,10 @@ class ApplicationVortall : public Application3D {
     bool initClient();
     bool connectToServer();
 
+    // Stops and joins the network agents before the framework's teardown: the process ends
+    // with exit() right after it, and a reading thread must not outlive what it logs into.
+    bool releaseAll() override;
+
     // Simulation step.
     bool updateWorld(float dt) override;
     bool updateForces(float dt);

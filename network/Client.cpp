@@ -103,7 +103,9 @@ void Client::threadRead(Client* client) {
     sockaddr_in sender{};
     while (client->isReading) {
         if (client->socket == nullptr || !client->socket->receive(b, sender)) {
-            LogLine() << "[ERROR] client cannot read server messages !";
+            if (client->isReading) {
+                LogLine() << "[ERROR] client cannot read server messages !";
+            }
             break;
         }
         // Only the server the client resolved may feed its mailbox or acknowledge its requests.

@@ -132,7 +132,9 @@ void Server::threadRead(Server* server) {
     while (server->isReading) {
         int clientIndex = -1;
         if (!server->receiveMessage(b, clientIndex)) {
-            LogLine() << "[ERROR] Server cannot read client messages !";
+            if (server->isReading) {
+                LogLine() << "[ERROR] Server cannot read client messages !";
+            }
             break;
         }
         if (b.getLength() < headerLength) {

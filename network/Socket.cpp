@@ -90,10 +90,11 @@ bool Socket::receiveDatagram(Buffer& b, sockaddr_in& sender, const char* failure
             break;
         }
     }
-    // After wake() a shut-down socket reports empty datagrams; they are not messages.
-    if (woken) {
-        received = -1;
-        error = ESHUTDOWN;
+    // After wake() a shut-down socket reports empty datagrams; they are not messages. The
+    // wake is a requested stop, not a failure: nothing to report while the socket is open.
+    if (woken && handle >= 0) {
+        b.setLength(0);
+        return false;
     }
     if (received < 0) {
         LogLine line;

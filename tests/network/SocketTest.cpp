@@ -153,7 +153,7 @@ TEST(Socket, WakeReleasesABlockedReceive) {
         nudge.send(filled(1));
     }
     EXPECT_FALSE(received.get());
-    EXPECT_NE(log.text().find("[ERROR] recvfrom() is failing with error: "), std::string::npos);
+    EXPECT_EQ(log.text().find("[ERROR]"), std::string::npos) << "a requested stop is no failure";
     EXPECT_TRUE(s.end());
     EXPECT_FALSE(s.isOpen());
 }
