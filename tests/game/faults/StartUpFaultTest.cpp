@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/game/endtoend/GameInstallation.h"
+#include "tests/network/UdpPeer.h"
 
 namespace {
 
@@ -28,6 +29,12 @@ struct StartUpFault {
 
 std::string smallView() { return "<View>\n  <Width>320</Width>\n  <Height>200</Height>\n</View>\n"; }
 std::string withBanner() { return smallView() + "<Banner><Visible></Visible></Banner>\n"; }
+
+// A UDP port held for the whole test binary, so that a game configured for it cannot bind it.
+const UdpPeer& takenPort() {
+    static const UdpPeer holder;
+    return holder;
+}
 
 void writeFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -115,6 +122,29 @@ const std::vector<StartUpFault>& faults() {
          },
          {"[ERROR] Font ascent not defined !", "[ERROR] font definition is illed-formed <data>Arial.oft",
           "[ERROR] Texture Arial ill formed !", "[Success] world initialized"},
+         Outcome::RunsOn},
+        // A network role that cannot be taken up leaves a standalone game (a client: a still world).
+        {"server without a port",
+         [](const GameInstallation& g) { g.configure(smallView() + "<isServer></isServer>\n"); },
+         {"[Information] application is server", "[ERROR] Port not defined!", "[Success] world initialized"},
+         Outcome::RunsOn},
+        {"server port out of range",
+         [](const GameInstallation& g) { g.configure(smallView() + "<isServer><port>70000</port></isServer>\n"); },
+         {"[Information] application is server", "[ERROR] Port not defined!", "[Success] world initialized"},
+         Outcome::RunsOn},
+        {"server port already taken",
+         [](const GameInstallation& g) {
+             g.configure(smallView() + "<isServer><port>" + std::to_string(takenPort().localPort()) +
+                         "</port></isServer>\n");
+         },
+         {"[ERROR] bind() for opening socket entrance", "[ERROR] server is not connecting !",
+          "[Success] world initialized"},
+         Outcome::RunsOn},
+        {"server host that does not resolve",
+         [](const GameInstallation& g) {
+             g.configure(smallView() + "<server><address>no.such.host.invalid</address><port>4000</port></server>\n");
+         },
+         {"Unknown hostno.such.host.invalid", "[ERROR] client couldn't connect !", "[Success] world initialized"},
          Outcome::RunsOn},
         // A view size no window can have is ignored like one that is not a number.
         {"negative view size",
