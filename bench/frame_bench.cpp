@@ -53,6 +53,19 @@ void gameFrameAndStep() {
     vortallbench::fillScene(*game, randomSource);
 }
 
+// The same scene for every frame benchmark, whatever ran before: bullets fired afresh and
+// explosions started afresh in front of the camera (shots of earlier steps may have flown
+// beyond the far distance).
+void freshScene() {
+    for (korvum::Bullet& bullet : game->bullets) {
+        bullet.die();
+    }
+    for (korvum::Explosion& explosion : game->explosions) {
+        explosion.die();
+    }
+    vortallbench::fillScene(*game, randomSource);
+}
+
 void setRate(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(sizeLabel);
@@ -88,7 +101,7 @@ void BM_EmptyFrame(benchmark::State& state) {
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_GameFrame(benchmark::State& state) {
-    vortallbench::fillScene(*game, randomSource);
+    freshScene();
     for (auto _ : state) {
         gameFrame();
     }
@@ -98,7 +111,7 @@ void BM_GameFrame(benchmark::State& state) {
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_GameFrameAndStep(benchmark::State& state) {
-    vortallbench::fillScene(*game, randomSource);
+    freshScene();
     for (auto _ : state) {
         gameFrameAndStep();
     }
@@ -127,7 +140,7 @@ void showKind(int kind, bool shown) {
 void BM_GameFrameWithout(benchmark::State& state) {
     static const char* const kinds[] = {"asteroids", "bullets", "explosions"};
     const int kind = static_cast<int>(state.range(0));
-    vortallbench::fillScene(*game, randomSource);
+    freshScene();
     showKind(kind, false);
     for (auto _ : state) {
         gameFrame();
@@ -151,7 +164,7 @@ void setAsteroidLevel(int16_t level) {
 }
 
 void BM_GameFrameAsteroidLevel(benchmark::State& state) {
-    vortallbench::fillScene(*game, randomSource);
+    freshScene();
     setAsteroidLevel(static_cast<int16_t>(state.range(0)));
     for (auto _ : state) {
         gameFrame();

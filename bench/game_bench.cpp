@@ -164,9 +164,12 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     session = nullptr;
-    vortallbench::QuietOutput quiet; // the agents' closing lines
-    s.listener.reset();
-    s.game->releaseAll();
-    s.game.reset();
+    {
+        vortallbench::QuietOutput quiet; // the agents' closing lines
+        s.listener.reset();
+        s.game->releaseAll();
+        s.game.reset();
+    }
+    std::cout.rdbuf(console.rdbuf());
     return 0;
 }
