@@ -13,12 +13,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -65,23 +65,44 @@ inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milli
 // their lines can land in the middle of a line the main thread writes piece by piece. Each
 // such line is taken out and put back before the line it interrupted.
 inline std::string untangled(std::string text) {
-    static const std::regex readerLine(
-        R"((?:\[Information\] (?:sender|client): [0-9.]+ Port: \d+|\[Information\] client got ACK for: \d+|)"
-        R"(\[Success\] server got message! Type is: -?\d+|\[Information\] server got message! Id is: \d+)\n)");
-    std::size_t from = 0;
-    std::smatch match;
-    while (std::regex_search(text.cbegin() + static_cast<std::ptrdiff_t>(from), text.cend(), match, readerLine)) {
-        const std::size_t at = from + static_cast<std::size_t>(match.position(0));
-        const std::size_t length = static_cast<std::size_t>(match.length(0));
-        const std::size_t lineStart = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;
-        if (lineStart != at) {
-            const std::string line = match.str(0);
-            text.erase(at, length);
+    static const char* const readerLines[] = {"[Information] sender: ", "[Information] client: ",
+                                              "[Information] client got ACK for: ",
+                                              "[Success] server got message! Type is: ",
+                                              "[Information] server got message! Id is: "};
+    for (const char* reader : readerLines) {
+        for (std::size_t at = text.find(reader); at != std::string::npos; at = text.find(reader, at + 1)) {
+            const std::size_t lineStart = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;
+            const std::size_t end = text.find('\n', at);
+            if (lineStart == at || end == std::string::npos) {
+                continue;
+            }
+            const std::string line = text.substr(at, end + 1 - at);
+            text.erase(at, line.size());
             text.insert(lineStart, line);
+            at = lineStart + line.size() - 1;
         }
-        from = at + length;
     }
     return text;
+}
+
+// Whether the text matches the pattern, in which '*' stands for any run of characters and
+// '#' for one digit; every other character stands for itself.
+inline bool matchesPattern(const std::string& text, const std::string& pattern, std::size_t t = 0, std::size_t p = 0) {
+    for (; p < pattern.size(); ++p, ++t) {
+        if (pattern[p] == '*') {
+            for (std::size_t rest = t; rest <= text.size(); ++rest) {
+                if (matchesPattern(text, pattern, rest, p + 1)) {
+                    return true;
+                }
+            }
+            return false;
+        }
+        const bool digit = pattern[p] == '#' && t < text.size() && text[t] >= '0' && text[t] <= '9';
+        if (t >= text.size() || (!digit && text[t] != pattern[p])) {
+            return false;
+        }
+    }
+    return t == text.size();
 }
 
 // A small window keeps software rendering fast; two of them fit side by side on the display.
@@ -112,6 +133,13 @@ public:
     std::unique_ptr<ChildProcess> start(const XvfbDisplay& display) const {
         ChildProcess::Options options;
         options.environment = display.environment();
+        // The game unloads the OpenGL driver at its end (glfwTerminate); what the driver never
+        // freed can then no longer be told from the game's own leaks, so a sanitizer build of
+        // the game is not leak-checked here (the unit tests keep the driver and check).
+        const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+        options.environment.emplace_back("ASAN_OPTIONS",
+                                         (sanitizerOptions != nullptr ? std::string(sanitizerOptions) + ":" : "") +
+                                             "detect_leaks=0");
         options.outputFile = consoleFile();
         options.workingDirectory = root.path();
         return std::make_unique<ChildProcess>(std::vector<std::string>{executable().string()}, options);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -49,7 +48,7 @@ inline std::vector<std::string> lifecycleLines(const std::vector<std::string>& l
     return kept;
 }
 
-// Compares the lines with patterns (regular expressions), one to one and in order.
+// Compares the lines with patterns (matchesPattern), one to one and in order.
 inline void expectLinesMatch(const std::vector<std::string>& lines, const std::vector<std::string>& patterns) {
     std::string all;
     for (const std::string& line : lines) {
@@ -57,7 +56,7 @@ inline void expectLinesMatch(const std::vector<std::string>& lines, const std::v
     }
     EXPECT_EQ(lines.size(), patterns.size()) << "lines:\n" << all;
     for (std::size_t i = 0; i < std::min(lines.size(), patterns.size()); ++i) {
-        EXPECT_TRUE(std::regex_match(lines[i], std::regex(patterns[i])))
+        EXPECT_TRUE(matchesPattern(lines[i], patterns[i]))
             << "line " << i << ": " << lines[i] << "\n expected: " << patterns[i] << "\nlines:\n" << all;
     }
 }
@@ -69,36 +68,45 @@ inline std::vector<std::string> concatenated(std::vector<std::string> first, con
 
 // The log of a start with smallView(), up to the start of the network (standalone or not).
 inline const std::vector<std::string> startUpLines = {
-    R"(\[information\] Start logging events on 'out' flow stream)",
-    R"(\[Information\] Author: )",
-    R"(\[Information\] Application: Vortall)",
-    R"(\[Information\] Version: )",
-    R"(\[Success\] configuration retrieved)",
-    R"(\[Success\] GLFW initialized)",
-    R"(\[information\] screen size, width: \d+ / height: \d+)",
-    R"(\[Information\] Width for view changed:640)",
-    R"(\[Information\] Height for view changed:360)",
-    R"(\[Success\] Window created)",
-    R"(\[Success\] OpenGL functions initiated)",
-    R"(\[Success\] events set)",
-    R"(\[Success\] shader program established)",
-    R"(\[Success\] openGL variables set)",
-    R"(\[Success\] view initiated)",
-    R"(\[Success\] texture manager ready)",
-    R"(\[Success\] model retrieved)",
+    "[information] Start logging events on 'out' flow stream",
+    "[Information] Author: ",
+    "[Information] Application: Vortall",
+    "[Information] Version: ",
+    "[Success] configuration retrieved",
+    "[Success] GLFW initialized",
+    "[information] screen size, width: * / height: *",
+    "[Information] Width for view changed:640",
+    "[Information] Height for view changed:360",
+    "[Success] Window created",
+    "[Success] OpenGL functions initiated",
+    "[Success] events set",
+    "[Success] shader program established",
+    "[Success] openGL variables set",
+    "[Success] view initiated",
+    "[Success] texture manager ready",
+    "[Success] model retrieved",
 };
 
 inline const std::vector<std::string> worldLines = {
-    R"(\[Information\] Joystick information: 0)",
-    R"(\[Success\] world initialized)",
+    "[Information] Joystick information: 0",
+    "[Success] world initialized",
 };
 
 inline const std::vector<std::string> teardownLines = {
-    R"(\[information\] launch of delete world)",
-    R"(\[information\] end of delete world)",
-    R"(\[information\] start of model manager clean up)",
-    R"(\[information\] end of model manager clean up)",
-    R"(\[information\] End logging events)",
+    "[information] launch of delete world",
+    "[information] end of delete world",
+    "[information] start of model manager clean up",
+    "[information] end of model manager clean up",
+    "[information] End logging events",
 };
+
+// The game ended through its teardown: the lifecycle of its log ends with the teardown lines.
+inline void expectTeardownAtTheEnd(const GameInstallation& game) {
+    const std::vector<std::string> lifecycle = lifecycleLines(game.logLines());
+    ASSERT_GE(lifecycle.size(), teardownLines.size()) << game.describe();
+    expectLinesMatch(
+        std::vector<std::string>(lifecycle.end() - static_cast<std::ptrdiff_t>(teardownLines.size()), lifecycle.end()),
+        teardownLines);
+}
 
 } // namespace endtoend

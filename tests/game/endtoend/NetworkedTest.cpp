@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <regex>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -69,13 +69,12 @@ struct Position {
 };
 
 std::vector<Position> keyPositions(const std::vector<std::string>& lines) {
-    static const std::regex pattern(
-        R"(\[information\] Position in world: \tv\[0\]= (\S+)\tv\[1\]= (\S+)\tv\[2\]= (\S+)\tv\[3\]= (\S+))");
     std::vector<Position> positions;
     for (const std::string& line : lines) {
-        std::smatch match;
-        if (std::regex_match(line, match, pattern)) {
-            positions.push_back({std::stod(match[1]), std::stod(match[2]), std::stod(match[3])});
+        Position p{};
+        if (std::sscanf(line.c_str(), "[information] Position in world: \tv[0]= %lf\tv[1]= %lf\tv[2]= %lf", &p.x, &p.y,
+                        &p.z) == 3) {
+            positions.push_back(p);
         }
     }
     return positions;
@@ -111,11 +110,7 @@ protected:
                                              std::tuple{&serverGame, &serverWindow, server.get()}}) {
             ASSERT_TRUE((*window)->pressKey("Escape"));
             EXPECT_EQ(process->wait(30s), 0) << game->describe();
-            const std::vector<std::string> lifecycle = lifecycleLines(game->logLines());
-            ASSERT_GE(lifecycle.size(), teardownLines.size());
-            expectLinesMatch(std::vector<std::string>(lifecycle.end() - static_cast<std::ptrdiff_t>(teardownLines.size()),
-                                                      lifecycle.end()),
-                             teardownLines);
+            expectTeardownAtTheEnd(*game);
         }
     }
 
@@ -133,18 +128,18 @@ TEST_F(NetworkedGame, TheServerStartsItsRoleAndTheClientShowsItsNumberedStates) 
     const std::string portLine = "Port: " + std::to_string(port);
     expectLinesMatch(lifecycleLines(serverGame.logLines()),
                      concatenated(startUpLines, {
-                                                    R"(\[Information\] application is server)",
+                                                    "[Information] application is server",
                                                     portLine,
-                                                    R"(\[Success\] server is now connected before accepting potential clients!)",
-                                                    R"(\[Success\] server is now reading in pool the messages !)",
-                                                    R"(\[Information\] Joystick information: 0)",
-                                                    R"(\[Success\] world initialized)",
+                                                    "[Success] server is now connected before accepting potential clients!",
+                                                    "[Success] server is now reading in pool the messages !",
+                                                    "[Information] Joystick information: 0",
+                                                    "[Success] world initialized",
                                                 }));
     expectLinesMatch(lifecycleLines(clientGame.logLines()),
                      concatenated(startUpLines, {
-                                                    R"(\[Success\] client is now reading in pool the messages !)",
-                                                    R"(\[Information\] Joystick information: 0)",
-                                                    R"(\[Success\] world initialized)",
+                                                    "[Success] client is now reading in pool the messages !",
+                                                    "[Information] Joystick information: 0",
+                                                    "[Success] world initialized",
                                                 }));
 
     // The client keeps only the newest message: the numbers it shows only grow.
@@ -294,11 +289,7 @@ TEST_F(NetworkedGame, KillingTheClientLeavesTheServerRunning) {
 
     ASSERT_TRUE(serverWindow->pressKey("Escape"));
     EXPECT_EQ(server->wait(30s), 0) << serverGame.describe();
-    const std::vector<std::string> lifecycle = lifecycleLines(serverGame.logLines());
-    ASSERT_GE(lifecycle.size(), teardownLines.size());
-    expectLinesMatch(
-        std::vector<std::string>(lifecycle.end() - static_cast<std::ptrdiff_t>(teardownLines.size()), lifecycle.end()),
-        teardownLines);
+    expectTeardownAtTheEnd(serverGame);
 }
 
 TEST(GameClientAlone, WithoutItsServerTheClientShowsAStillWorldAndEndsCleanly) {
@@ -326,9 +317,9 @@ TEST(GameClientAlone, WithoutItsServerTheClientShowsAStillWorldAndEndsCleanly) {
     expectLinesMatch(lifecycleLines(game.logLines()),
                      concatenated(concatenated(startUpLines,
                                                {
-                                                   R"(\[Success\] client is now reading in pool the messages !)",
-                                                   R"(\[Information\] Joystick information: 0)",
-                                                   R"(\[Success\] world initialized)",
+                                                   "[Success] client is now reading in pool the messages !",
+                                                   "[Information] Joystick information: 0",
+                                                   "[Success] world initialized",
                                                }),
                                   teardownLines));
 }

@@ -64,17 +64,17 @@ TEST(GameStandalone, StartsDrawsAMovingWorldAndEndsWithEscape) {
     const std::vector<std::string> console = linesOf(game.consoleText());
     ASSERT_EQ(game.logFiles().size(), 1u);
     expectLinesMatch(console, {
-                                  R"(Buffer size: 8082)",
-                                  R"(COUNT_Enemies: 50)",
-                                  R"(COUNT_Bullets: 50)",
-                                  R"(COUNT_Explosions: 20)",
-                                  R"(\[information\] Executable Path: .*/bin/Vortall)",
-                                  R"(\[Information\] tag being parsed: Absolute)",
-                                  R"(\[information\] Path directory: .*/data/)",
-                                  R"(\[information\] Please note that shaders are to be in subdirectory 'Shaders')",
-                                  R"(\[information\] \.log file record all information for debugging)",
-                                  R"(Path changed: .*/data/)",
-                                  R"(\[information\] log is now directed to file .*/data/Vortall_\d{4}_\d{2}_\d{2}_\d{2}-\d{2}-\d{2}\.log)",
+                                  "Buffer size: 8082",
+                                  "COUNT_Enemies: 50",
+                                  "COUNT_Bullets: 50",
+                                  "COUNT_Explosions: 20",
+                                  "[information] Executable Path: */bin/Vortall",
+                                  "[Information] tag being parsed: Absolute",
+                                  "[information] Path directory: */data/",
+                                  "[information] Please note that shaders are to be in subdirectory 'Shaders'",
+                                  "[information] .log file record all information for debugging",
+                                  "Path changed: */data/",
+                                  "[information] log is now directed to file */data/Vortall_####_##_##_##-##-##.log",
                               });
     EXPECT_NE(game.consoleText().find("Path changed: " + data + "\n"), std::string::npos);
     EXPECT_NE(game.consoleText().find("log is now directed to file " + game.logFiles().front().string() + "\n"),
