@@ -19,6 +19,8 @@ int preprocessIncludes(const std::uint8_t* data, std::size_t size);
 int loadObjModel(const std::uint8_t* data, std::size_t size);
 // A font descriptor (.oft) read from a file; its image is the shipped Arial.png when named "Arial".
 int readFontDescriptor(const std::uint8_t* data, std::size_t size);
+// A PNG file decoded and uploaded as a texture.
+int loadTexture(const std::uint8_t* data, std::size_t size);
 // A received datagram decoded as a message buffer, the sequence of reads chosen by the input.
 int decodeBuffer(const std::uint8_t* data, std::size_t size);
 // A client's request payload served by a started game (server side), then one simulation step.

@@ -17,6 +17,7 @@
 #include "fuzz/targets/ScratchDirectory.h"
 #include "network/Buffer.h"
 #include "rendering/TextFont.h"
+#include "rendering/TextureBase.h"
 #include "rendering/TextureManager.h"
 #include "scene/IObject3D.h"
 #include "scene/Clone3D.h"
@@ -94,6 +95,16 @@ int readFontDescriptor(const std::uint8_t* data, std::size_t size) {
     korvum::TextFont font;
     font.setName("Font");
     font.importOFT(ScratchDirectory::path());
+    return 0;
+}
+
+int loadTexture(const std::uint8_t* data, std::size_t size) {
+    if (GameFixture::game() == nullptr) {
+        return 0;
+    }
+    ScratchDirectory::write("image.png", std::string(reinterpret_cast<const char*>(data), size));
+    korvum::TextureBase texture;
+    texture.load(ScratchDirectory::path() + "image.png");
     return 0;
 }
 

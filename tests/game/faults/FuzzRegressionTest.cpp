@@ -23,7 +23,7 @@ const std::map<std::string, Target>& targets() {
         {"definition", &fuzzing::parseDefinition}, {"preprocessor", &fuzzing::preprocessIncludes},
         {"obj", &fuzzing::loadObjModel},           {"font", &fuzzing::readFontDescriptor},
         {"buffer", &fuzzing::decodeBuffer},        {"request", &fuzzing::serveGameRequest},
-        {"state", &fuzzing::showGameState},        {"world", &fuzzing::loadWorldStream},
+        {"state", &fuzzing::showGameState},        {"world", &fuzzing::loadWorldStream},          {"texture", &fuzzing::loadTexture},
     };
     return byFuzzer;
 }
