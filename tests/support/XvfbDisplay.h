@@ -54,7 +54,8 @@ public:
         }
         ::close(pipeEnds[0]);
         if (number.find('\n') != std::string::npos) {
-            name = ":" + number.substr(0, number.find('\n'));
+            name = ":";
+            name.append(number, 0, number.find('\n'));
         }
     }
 
