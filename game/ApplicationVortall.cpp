@@ -62,6 +62,7 @@ Vector4D drawVector(float (*draw)()) {
 }
 
 float drawMinusOneOne() { return Random::aleaFloatMinusOneOne(); }
+float drawMinusThreeThree() { return Random::aleaFloatMinusRangeRange(3.0f); }
 
 // Requests come from the network: a value that is not finite, or so large that the step
 // could overflow it, would spread through the blows to the whole world.
@@ -81,7 +82,6 @@ bool isSane(const Matrix4D& m) {
 }
 
 void reportDroppedRequest() { std::cout << "[Warning] request with values out of range dropped" << std::endl; }
-float drawMinusThreeThree() { return Random::aleaFloatMinusRangeRange(3.0f); }
 
 } // namespace
 
