@@ -106,7 +106,11 @@ inline bool matchesPattern(const std::string& text, const std::string& pattern, 
 }
 
 // A small window keeps software rendering fast; two of them fit side by side on the display.
-inline std::string smallView() { return "<View>\n  <Width>640</Width>\n  <Height>360</Height>\n</View>\n"; }
+// A far distance below the default 300 also leaves the farther asteroids undrawn.
+inline std::string smallView(int farDistance = 300) {
+    return "<View>\n  <Width>640</Width>\n  <Height>360</Height>\n  <End>" + std::to_string(farDistance) +
+           "</End>\n</View>\n";
+}
 
 class GameInstallation {
 public:
