@@ -15,3 +15,6 @@ vortall_bench(frame_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_bench.cpp ${CM
   DEPS game glfw)
 target_link_options(frame_bench PRIVATE
   -Wl,--wrap=glfwGetProcAddress -Wl,--wrap=glDrawElements -Wl,--wrap=glBindTexture)
+
+# Floors for the network figures: bare loopback sockets and a plain copy of a state message.
+vortall_bench(network_baseline_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/network_baseline_bench.cpp DEPS Threads::Threads)

@@ -146,6 +146,13 @@ inline int fillScene(korvum::ApplicationVortall& game, std::mt19937& random) {
             clickAt(game, px(random), py(random));
         }
     }
+    // A fired bullet's drawn limits follow it from its first step on; until then they would
+    // stay where it last was, and culling could leave it out of a frame.
+    for (korvum::Bullet& bullet : game.bullets) {
+        if (bullet.isAlive) {
+            bullet.changeMatrixObject();
+        }
+    }
     for (korvum::Explosion& explosion : game.explosions) {
         if (!explosion.isAlive) {
             game.addExplosion(pointInView(*game.world, random, distance(random), 0.5f));

@@ -2,6 +2,7 @@
 // with --play, after a simulated session), so that whole-process runs end by themselves.
 //
 //   vortall_probe --data DIR [--play STEPS]
+//   vortall_probe --bare      (the floor: a window of the same size cleared and swapped once)
 //
 // Prints, one "key value" per line: the wall-clock time (CLOCK_REALTIME, ns) when main was
 // entered and when the first frame had been swapped and finished, the time of every start-up
@@ -77,6 +78,34 @@ void printMemory(const char* when) {
     std::printf("objects_%s %zu\n", when, Object::countInstances());
 }
 
+// A bare GLFW window of the game's size, cleared and swapped once: what opening a window
+// with a software OpenGL context costs by itself.
+int bareWindow(long long mainEntered) {
+    if (glfwInit() != GLFW_TRUE) {
+        return 1;
+    }
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    GLFWwindow* window = glfwCreateWindow(1280, 720, "Vortall", nullptr, nullptr);
+    if (window == nullptr) {
+        glfwTerminate();
+        return 1;
+    }
+    glfwMakeContextCurrent(window);
+    glClearColor(0.01f, 0.01f, 0.05f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glfwSwapBuffers(window);
+    glFinish();
+    const long long firstFrame = realtimeNanoseconds();
+    glfwPollEvents();
+    std::printf("main_entered_ns %lld\n", mainEntered);
+    std::printf("first_frame_ns %lld\n", firstFrame);
+    printMemory("after_start");
+    std::fflush(stdout);
+    glfwDestroyWindow(window);
+    glfwTerminate();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -90,8 +119,11 @@ int main(int argc, char** argv) {
             steps = std::strtol(argv[i + 1], nullptr, 10);
         }
     }
+    if (argc == 2 && std::strcmp(argv[1], "--bare") == 0) {
+        return bareWindow(mainEntered);
+    }
     if (data.empty()) {
-        std::fprintf(stderr, "usage: %s --data DIR [--play STEPS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s --data DIR [--play STEPS] | --bare\n", argv[0]);
         return 2;
     }
     if (data.back() != '/') {
@@ -114,6 +146,8 @@ int main(int argc, char** argv) {
     const long long firstFrame = realtimeNanoseconds();
     glfwPollEvents();
 
+    std::printf("gl_renderer %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    std::printf("gl_version %s\n", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     std::printf("main_entered_ns %lld\n", mainEntered);
     std::printf("first_frame_ns %lld\n", firstFrame);
     long long previousEnd = mainEntered;
