@@ -61,30 +61,6 @@ inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milli
     return true;
 }
 
-// The network reading threads log while the main thread does, each line in one piece; one of
-// their lines can land in the middle of a line the main thread writes piece by piece. Each
-// such line is taken out and put back before the line it interrupted.
-inline std::string untangled(std::string text) {
-    static const char* const readerLines[] = {"[Information] sender: ", "[Information] client: ",
-                                              "[Information] client got ACK for: ",
-                                              "[Success] server got message! Type is: ",
-                                              "[Information] server got message! Id is: "};
-    for (const char* reader : readerLines) {
-        for (std::size_t at = text.find(reader); at != std::string::npos; at = text.find(reader, at + 1)) {
-            const std::size_t lineStart = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;
-            const std::size_t end = text.find('\n', at);
-            if (lineStart == at || end == std::string::npos) {
-                continue;
-            }
-            const std::string line = text.substr(at, end + 1 - at);
-            text.erase(at, line.size());
-            text.insert(lineStart, line);
-            at = lineStart + line.size() - 1;
-        }
-    }
-    return text;
-}
-
 // Whether the text matches the pattern, in which '*' stands for any run of characters and
 // '#' for one digit; every other character stands for itself.
 inline bool matchesPattern(const std::string& text, const std::string& pattern, std::size_t t = 0, std::size_t p = 0) {
@@ -165,7 +141,7 @@ public:
     // The lines of the first log; none before it exists.
     std::vector<std::string> logLines() const {
         const std::vector<fs::path> logs = logFiles();
-        return logs.empty() ? std::vector<std::string>() : linesOf(untangled(readFile(logs.front())));
+        return logs.empty() ? std::vector<std::string>() : linesOf(readFile(logs.front()));
     }
     std::vector<std::string> logLinesStartingWith(const std::string& prefix) const {
         std::vector<std::string> kept;
