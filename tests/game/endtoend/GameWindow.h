@@ -66,8 +66,6 @@ public:
         return GameWindow(display, id);
     }
 
-    const std::string& id() const { return windowId; }
-
     // Places the window's top-left corner on the screen (there is no window manager).
     bool moveTo(int x, int y) const { return xdotool({"windowmove", "--sync", windowId, std::to_string(x), std::to_string(y)}); }
 
@@ -86,10 +84,12 @@ public:
         return xdotool({"windowraise", windowId}) && pointAt(x, y) && xdotool({"click", std::to_string(button)});
     }
 
+    // Moves the pointer to the window position.
     bool pointAt(int x, int y) const {
         return xdotool({"mousemove", "--window", windowId, "--sync", std::to_string(x), std::to_string(y)});
     }
 
+    // The window's content as the X server holds it.
     Picture capture() const {
         return Picture::fromPpm(runCommand({"import", "-window", windowId, "-depth", "8", "ppm:-"}, display->environment(), 20s).output);
     }
