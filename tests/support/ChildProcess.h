@@ -113,7 +113,6 @@ public:
             if (std::chrono::steady_clock::now() > deadline) {
                 kill(SIGKILL);
                 reap(true);
-                timedOut = true;
                 return -1;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -123,7 +122,6 @@ public:
 
     // After the end: the exit status, or -1 when a signal ended the process.
     int exitStatus() const { return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
-    bool wasKilledAfterTimeout() const { return timedOut; }
 
 private:
     static std::vector<std::string> mergedEnvironment(const std::vector<std::pair<std::string, std::string>>& added) {
@@ -165,7 +163,6 @@ private:
     pid_t processId = -1;
     int status = 0;
     bool ended = false;
-    bool timedOut = false;
 };
 
 struct CommandResult {

@@ -60,7 +60,6 @@ public:
     }
 
     bool isReady() const { return !name.empty(); }
-    const std::string& displayName() const { return name; }
 
     // The variables a program needs to draw on this display, in software like the rest of the suite.
     std::vector<std::pair<std::string, std::string>> environment() const {
