@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -80,6 +81,10 @@ bool isSane(const Matrix4D& m) {
     }
     return true;
 }
+
+// A port outside the UDP range would be cut to 16 bits and bind somewhere else: it counts as
+// no port at all.
+bool isUdpPort(int32_t value) { return value >= 1 && value <= 65535; }
 
 void reportDroppedRequest() { std::cout << "[Warning] request with values out of range dropped" << std::endl; }
 
@@ -160,7 +165,7 @@ bool ApplicationVortall::initLocalShaders() {
 }
 
 bool ApplicationVortall::initWorldEnemies() {
-    for (Enemy& enemy : enemies) {
+    for (int i = 0; i < COUNT_Enemies; ++i) {
         int kind = static_cast<int>(Random::aleaFloatZeroRange(2.0f));
         if (kind == 2) {
             kind = 1;
@@ -171,7 +176,8 @@ bool ApplicationVortall::initWorldEnemies() {
         }
         world->addElement(clone);
         clone->getMatrixObjectChange()->setI4();
-        enemy.setIncarnation(clone);
+        enemies[i].setIncarnation(clone);
+        enemyClones[i] = clone;
     }
     return true;
 }
@@ -328,16 +334,18 @@ bool ApplicationVortall::getNetworkConfiguration() {
         }
         serverElement->startAttributes();
         int32_t value = 0;
-        bool found = serverElement->getNextAttributeValueInt("port", value);
+        if (!serverElement->getNextAttributeValueInt("port", value) || !isUdpPort(value)) {
+            return false;
+        }
         port = value;
-        return found;
+        return true;
     }
     configuration->startAttributes();
     if (Token* serverRole = configuration->getNextAttribute("isServer")) {
         std::cout << "[Information] application is server" << std::endl;
         serverRole->startAttributes();
         int32_t value = 0;
-        if (!serverRole->getNextAttributeValueInt("port", value)) {
+        if (!serverRole->getNextAttributeValueInt("port", value) || !isUdpPort(value)) {
             std::cout << "[ERROR] Port not defined!" << std::endl;
             return false;
         }
@@ -417,6 +425,7 @@ bool ApplicationVortall::updateWorld(float dt) {
     manageJoystickAxis();
     if (isClient) {
         showRemoteUpdates();
+        updateEnemiesDetail();
         return true;
     }
     updateForces(dt);
@@ -451,6 +460,7 @@ bool ApplicationVortall::updateWorld(float dt) {
     }
     manageJoystickButton();
     avatar.update(dt);
+    updateEnemiesDetail();
     if (isServer) {
         updateRemote();
     }
@@ -590,6 +600,36 @@ bool ApplicationVortall::spawnBullet(const Vector4D& origin, const Vector4D& vel
         bullet->maxAge = bulletLifetime;
     }
     return true;
+}
+
+void ApplicationVortall::updateEnemiesDetail() {
+    // An asteroid's apparent radius: its model is about six units across per unit of size
+    // (the scale of its matrix), seen from the camera. Thresholds in view units, where 1 is
+    // half the window's width (the projection's half-angle is a quarter turn's half).
+    constexpr float modelRadius = 6.0f;
+    constexpr std::array<float, 3> finerAbove{0.2f, 0.1f, 0.05f};
+    Matrix4D cameraPlacement;
+    if (!world->getView().invert(cameraPlacement)) {
+        return;
+    }
+    const Vector4D camera = cameraPlacement.getPosition();
+    for (int i = 0; i < COUNT_Enemies; ++i) {
+        IClone3D* clone = enemyClones[i];
+        if (clone == nullptr || !enemies[i].isAlive) {
+            continue;
+        }
+        const Matrix4D& placement = *enemies[i].getMatrixObject();
+        const float distance = std::max((placement.getPosition() - camera).norm3D(), 1.0f);
+        const float apparent = placement.getColumn(0).norm3D() * modelRadius / distance;
+        int16_t level = 0;
+        while (level < 3 && apparent <= finerAbove[level]) {
+            ++level;
+        }
+        if (level != clone->getLOD()) {
+            clone->setLOD(level);
+            clone->setModel(clone->getModel()); // shares that level's buffers: nothing uploaded
+        }
+    }
 }
 
 Bullet* ApplicationVortall::getFreeBullet() {

@@ -20,6 +20,7 @@ namespace korvum {
 
 class Buffer;
 class Client;
+class IClone3D;
 class Server;
 
 // The game: fifty asteroids, fifty laser bullets, twenty explosions, a pool of blows and the
@@ -70,6 +71,8 @@ class ApplicationVortall : public Application3D {
     void addBlowForce(PhysicalObject* target, Vector4D& point, float strength, Vector4D& direction);
     void addExplosion(const Vector4D& position);
     bool spawnBullet(const Vector4D& origin, const Vector4D& velocity, const Vector4D& up);
+    // Draws each asteroid with the level of detail its apparent size on screen calls for.
+    void updateEnemiesDetail();
     Bullet* getFreeBullet();
     Explosion* getFreeExplosion();
 
@@ -110,6 +113,8 @@ class ApplicationVortall : public Application3D {
 
     int bufferSize = 8082;
     std::array<Enemy, COUNT_Enemies> enemies;
+    // The asteroids' incarnations, owned by the world.
+    std::array<IClone3D*, COUNT_Enemies> enemyClones{};
     std::array<Bullet, COUNT_Bullets> bullets;
     std::array<Explosion, COUNT_Explosions> explosions;
     std::array<PhysicalObject*, COUNT_PhysicalObjects> physicalObjects{};

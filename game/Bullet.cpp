@@ -20,6 +20,8 @@ bool Bullet::fire(const Vector4D& origin, const Vector4D& velocity, const Vector
     speed = velocity;
     setPosition(origin);
     incarnation->show();
+    // The drawn laser's world limits follow at once, so culling sees it before its first step.
+    changeMatrixObject();
     return true;
 }
 
