@@ -1,6 +1,6 @@
 #include "definition/Interpreter.h"
 #include "definition/Token.h"
-#include "tests/definition/TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
 #include "tests/support/CoutCapture.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +75,7 @@ TEST(Interpreter, MissingFileFailsQuietlyAndDropsTheSource) {
     TemporaryDirectory directory;
     Interpreter interpreter;
     interpreter.setSource("<fromSource>1</fromSource>");
-    interpreter.setFileName(directory.path() + "/absent.def");
+    interpreter.setFileName(directory.path().string() + "/absent.def");
     CoutCapture capture;
     EXPECT_FALSE(interpreter.parse());
     EXPECT_EQ(capture.text(), "");

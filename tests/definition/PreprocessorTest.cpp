@@ -1,5 +1,5 @@
 #include "definition/Preprocessor.h"
-#include "tests/definition/TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
 #include "tests/support/CoutCapture.h"
 
 #include <gtest/gtest.h>
@@ -160,10 +160,10 @@ TEST_F(PreprocessorFiles, GetStringFromFileAppends) {
     directory.write("b.glsl", "one\r\ntwo");
     Preprocessor preprocessor;
     std::string out = ">";
-    EXPECT_TRUE(preprocessor.getStringFromFile(directory.path() + "/b.glsl", out));
+    EXPECT_TRUE(preprocessor.getStringFromFile(directory.path().string() + "/b.glsl", out));
     EXPECT_EQ(out, ">one\ntwo\n");
     CoutCapture capture;
-    EXPECT_FALSE(preprocessor.getStringFromFile(directory.path() + "/absent.glsl", out));
+    EXPECT_FALSE(preprocessor.getStringFromFile(directory.path().string() + "/absent.glsl", out));
     EXPECT_EQ(capture.text(), "[Error] unable to open file\n");
     EXPECT_EQ(out, ">one\ntwo\n");
 }

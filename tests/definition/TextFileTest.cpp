@@ -1,5 +1,5 @@
 #include "definition/TextFile.h"
-#include "tests/definition/TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ TEST(TextFile, ReadsLinesWithOneLineFeedEach) {
 TEST(TextFile, MissingFileOrDirectoryFails) {
     TemporaryDirectory directory;
     std::string out = "kept";
-    EXPECT_FALSE(TextFile::read(directory.path() + "/absent.txt", out));
+    EXPECT_FALSE(TextFile::read(directory.path().string() + "/absent.txt", out));
     EXPECT_FALSE(TextFile::read(directory.path(), out));
     EXPECT_EQ(out, "kept");
 }
