@@ -21,7 +21,7 @@
 #include "rendering/TextProvider.h"
 #include "scene/Shape3D.h"
 #include "tests/game/GameInstance.h"
-#include "tests/game/SharedLog.h"
+#include "tests/support/LogCapture.h"
 #include "tests/game/UdpPeer.h"
 
 namespace korvum {
@@ -229,7 +229,7 @@ TEST_F(Controls, WithoutAPickRayAClickFiresNothing) {
 // On a client every click and every key event sends exactly one request.
 TEST(ClientControls, EveryClickAndKeyEventSendsOneRequest) {
     ASSERT_TRUE(GlContext::available());
-    gametest::SharedLog log;
+    LogCapture log;
     gametest::UdpPeer server;
     ApplicationVortall client;
     ASSERT_TRUE(gametest::startGame(client, gametest::clientConfiguration(server.port())));
@@ -309,7 +309,7 @@ TEST(Banner, TellsEachRoleWhenTheConfigurationAsksForIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        gametest::SharedLog log;
+        LogCapture log;
         ApplicationVortall game;
         ASSERT_TRUE(gametest::startGame(game, c.role + "<Banner><Visible>1</Visible></Banner>"));
         const std::vector<IObject3D*> banners = bannersOf(game);
@@ -324,7 +324,7 @@ TEST(Banner, TellsEachRoleWhenTheConfigurationAsksForIt) {
 
 TEST(Banner, IsOffByDefault) {
     ASSERT_TRUE(GlContext::available());
-    gametest::SharedLog log;
+    LogCapture log;
     ApplicationVortall game;
     ASSERT_TRUE(gametest::startGame(game, "<Banner></Banner>"));
     EXPECT_TRUE(bannersOf(game).empty());
@@ -333,7 +333,7 @@ TEST(Banner, IsOffByDefault) {
 
 TEST(Banner, WithoutTheArialFontItFailsAndAddsNothing) {
     ASSERT_TRUE(GlContext::available());
-    gametest::SharedLog log;
+    LogCapture log;
     ApplicationVortall game;
     ASSERT_TRUE(gametest::startGame(game, ""));
     const std::filesystem::path empty = std::filesystem::temp_directory_path() /

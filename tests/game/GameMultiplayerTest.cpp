@@ -12,7 +12,7 @@
 #include "network/Client.h"
 #include "network/Server.h"
 #include "tests/game/GameInstance.h"
-#include "tests/game/SharedLog.h"
+#include "tests/support/LogCapture.h"
 
 namespace korvum {
 namespace {
@@ -56,7 +56,7 @@ protected:
         return waitFor([&] { return log.count(shown) > 0; }, [&] { client.updateWorld(stepTime); });
     }
 
-    gametest::SharedLog log;
+    LogCapture log;
     ApplicationVortall server;
     ApplicationVortall client;
 };

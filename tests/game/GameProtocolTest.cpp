@@ -12,7 +12,7 @@
 #include "network/Buffer.h"
 #include "network/Server.h"
 #include "tests/game/GameInstance.h"
-#include "tests/game/SharedLog.h"
+#include "tests/support/LogCapture.h"
 #include "tests/game/UdpPeer.h"
 
 namespace korvum {
@@ -93,7 +93,7 @@ protected:
         ASSERT_TRUE(gametest::startGame(reader, ""));
     }
 
-    gametest::SharedLog log;
+    LogCapture log;
     gametest::UdpPeer server;
     ApplicationVortall client;
     ApplicationVortall reader;
@@ -250,7 +250,7 @@ protected:
         return state;
     }
 
-    gametest::SharedLog log;
+    LogCapture log;
     gametest::UdpPeer client;
     ApplicationVortall game;
     ApplicationVortall reader;

@@ -7,7 +7,7 @@
 #include "game/ApplicationVortall.h"
 #include "scene/Object3D.h"
 #include "tests/game/GameInstance.h"
-#include "tests/game/SharedLog.h"
+#include "tests/support/LogCapture.h"
 
 namespace korvum {
 namespace {
@@ -212,7 +212,7 @@ TEST_F(GameStep, ABlastPushesEveryLiveNeighbourWithin20UnitsExceptTheTarget) {
 }
 
 TEST_F(GameStep, OnAClientTheStepMovesNothing) {
-    gametest::SharedLog log; // before the client's reading thread, which logs too
+    LogCapture log; // before the client's reading thread, which logs too
     ApplicationVortall client;
     ASSERT_TRUE(gametest::startGame(client, gametest::clientConfiguration(gametest::freeUdpPort())));
     ASSERT_TRUE(client.isClient);

@@ -2,7 +2,7 @@
 #include "network/Client.h"
 #include "network/Server.h"
 #include "network/Socket.h"
-#include "tests/network/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <arpa/inet.h>
 

@@ -6,7 +6,7 @@
 #include "network/Client.h"
 #include "network/Server.h"
 #include "network/Socket.h"
-#include "tests/network/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/network/UdpPeer.h"
 
 #include <gtest/gtest.h>

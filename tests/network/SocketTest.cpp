@@ -3,7 +3,7 @@
 #include "network/NetworkAgent.h"
 #include "network/NetworkManager.h"
 #include "network/Socket.h"
-#include "tests/network/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <arpa/inet.h>
 

@@ -17,6 +17,7 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     std::string text() const { return sink.text(); }
+    void clear() { sink.clear(); }
 
     std::size_t count(const std::string& needle) const {
         const std::string all = text();
@@ -44,6 +45,10 @@ private:
         std::string text() const {
             std::lock_guard<std::mutex> lock(mutex);
             return contents;
+        }
+        void clear() {
+            std::lock_guard<std::mutex> lock(mutex);
+            contents.clear();
         }
 
     protected:
