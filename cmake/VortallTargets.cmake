@@ -29,11 +29,16 @@ function(vortall_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# vortall_test(NAME LABEL label SOURCES a.cpp ... DEPS lib ... [GL])
+# vortall_test(NAME LABEL label SOURCES a.cpp ... DEPS lib ... [GL] [PROCESSORS n])
 # A GoogleTest executable registered with CTest under one label.
 # GL tests need a display: the test command starts Xvfb when there is none.
+# PROCESSORS: cores each test keeps busy (tests that run whole games with their own display),
+# so that a parallel ctest does not overload the machine.
 function(vortall_test name)
-  cmake_parse_arguments(ARG "GL" "LABEL" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GL" "LABEL;PROCESSORS" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_PROCESSORS)
+    set(ARG_PROCESSORS 1)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${VORTALL_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gtest_main GTest::gmock)
@@ -45,5 +50,5 @@ function(vortall_test name)
     VORTALL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300)
+    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300 PROCESSORS ${ARG_PROCESSORS})
 endfunction()

@@ -532,11 +532,16 @@ bool ApplicationVortall::isColliding(PhysicalObject* object, Vector4D& point, Ve
         }
         Vector4D offset = object->getPosition() - bullet.getPosition();
         Vector4D travel = bullet.speed;
-        const float sweep = travel.norm3D() * dt;
+        const float speed = travel.norm3D();
+        const float sweep = speed * dt;
+        // Behind its position the sphere sweeps only the path the bullet has really flown: a
+        // bullet fired since the last step has flown none, and must not hit the ship that
+        // fired it (on a slow server the step would reach back past the muzzle).
+        const float flown = std::min(sweep, speed * bullet.age);
         travel.normalize3D();
         const float along = offset.scal3D(travel);
         const float reach = bullet.radius + object->radius;
-        if (along < -sweep - reach || along > sweep + reach) {
+        if (along < -flown - reach || along > sweep + reach) {
             continue;
         }
         travel = travel * along;

@@ -64,7 +64,7 @@ TEST_F(GameStep, TheFirstStepBringsAllFiftyAsteroidsToLifeWithinRange) {
 
 // A bullet at the origin flying along -z at 200 units/s sweeps 4 units in a step of 0.02 s;
 // with radii 1 and 6 it reaches an asteroid whose centre lies within 4 + 7 along its path and
-// less than 7 across it, ahead or behind.
+// less than 7 across it, ahead or (once it has flown a step) behind.
 TEST_F(GameStep, TheSweptSphereRuleDecidesAHit) {
     struct Case {
         Vector4D offset;
@@ -84,6 +84,7 @@ TEST_F(GameStep, TheSweptSphereRuleDecidesAHit) {
         game.spawnBullet(origin, Vector4D(0.0f, 0.0f, -200.0f, 0.0f), Vector4D(0.0f, 1.0f, 0.0f, 0.0f));
         Bullet& bullet = game.bullets[0];
         ASSERT_TRUE(bullet.isAlive);
+        bullet.age = stepTime; // it has flown one step
         Enemy& asteroid = stillAsteroid(0, origin + c.offset);
         Vector4D point(9.0f, 9.0f, 9.0f, 1.0f);
         Vector4D direction(9.0f, 9.0f, 9.0f, 0.0f);
@@ -99,6 +100,22 @@ TEST_F(GameStep, TheSweptSphereRuleDecidesAHit) {
             bullet.die();
         }
     }
+}
+
+// Behind its muzzle a bullet sweeps only the path it has flown: on a slow server (long steps)
+// a client's shot, fired 10 units in front of the client's ship, must not hit that ship.
+TEST_F(GameStep, AFreshBulletDoesNotHitWhatLiesBehindItsMuzzle) {
+    const float slowStep = 0.05f; // 10 units of sweep at 200 units/s
+    const Vector4D muzzle(0.0f, 0.0f, -30.0f, 1.0f);
+    game.avatar.setPosition(muzzle + Vector4D(0.0f, 0.0f, 10.0f, 0.0f));
+    Vector4D point;
+    Vector4D direction;
+    game.spawnBullet(muzzle, Vector4D(0.0f, 0.0f, -200.0f, 0.0f), Vector4D(0.0f, 1.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(game.isColliding(&game.avatar, point, direction, slowStep));
+    EXPECT_TRUE(game.bullets[0].isAlive);
+
+    game.bullets[0].age = slowStep; // the same place, once it has flown a step
+    EXPECT_TRUE(game.isColliding(&game.avatar, point, direction, slowStep));
 }
 
 TEST_F(GameStep, ABulletFiredAtAnAsteroidHitsItMakesOneExplosionAndPushesIt) {

@@ -158,18 +158,27 @@ TEST_F(HostileTraffic, AServerWithItsClientIgnoresAStrangersFloodAndServesTheCli
     }
     EXPECT_GT(flood.sent, 80000);
 
-    Buffer request(64);
-    request.add(42);
-    client->writeServerACK(request);
+    // UDP may drop the request while the server's socket is still full of the flood: like a
+    // player, the client asks again until it is served.
     std::vector<int> payloads;
-    ASSERT_TRUE(eventually([&] {
-        for (int value : takeRequests()) {
-            payloads.push_back(value);
-        }
-        return !payloads.empty() && payloads.back() == 42;
-    }, 20s)) << "the client's request was not queued";
-    EXPECT_EQ(payloads, std::vector<int>{42}) << "a stranger's datagram reached the request queue";
-    EXPECT_TRUE(log.waitFor("[Information] client got ACK for: 1\n"));
+    bool queued = false;
+    for (int attempt = 0; attempt < 40 && !queued; ++attempt) {
+        Buffer request(64);
+        request.add(42);
+        client->writeServerACK(request);
+        queued = eventually([&] {
+            for (int value : takeRequests()) {
+                payloads.push_back(value);
+            }
+            return !payloads.empty();
+        }, 500ms);
+    }
+    ASSERT_TRUE(queued) << "the client's request was not queued";
+    EXPECT_EQ(payloads.front(), 42) << "a stranger's datagram reached the request queue";
+    for (int value : payloads) {
+        EXPECT_EQ(value, 42) << "a stranger's datagram reached the request queue";
+    }
+    EXPECT_TRUE(log.waitFor("[Information] client got ACK for: "));
     EXPECT_GT(log.count("[Warning] cannot add client at message reception!"), 0u);
 }
 
@@ -185,11 +194,17 @@ TEST_F(HostileTraffic, AServerReadsEveryKindAndGarbageFromItsOwnClientAndStillAn
 
     // The random datagrams of kind 0 are queued like any request; a well-formed one still is,
     // after them, and it is acknowledged with its number.
+    // Sent again every half second until acknowledged: UDP may drop it while the server's
+    // socket is still full of the flood.
     const unsigned long long probe = 987654321;
-    ASSERT_TRUE(peer.sendTo(serverPort, message(77, probe, 0)));
     bool acknowledged = false;
     const auto deadline = std::chrono::steady_clock::now() + 20s;
+    auto nextSend = std::chrono::steady_clock::now();
     while (!acknowledged && std::chrono::steady_clock::now() < deadline) {
+        if (std::chrono::steady_clock::now() >= nextSend) {
+            ASSERT_TRUE(peer.sendTo(serverPort, message(77, probe, 0)));
+            nextSend = std::chrono::steady_clock::now() + 500ms;
+        }
         const std::optional<UdpPeer::Datagram> reply = peer.receive(100ms);
         if (reply && reply->bytes.size() == 10) {
             Buffer b(10);
