@@ -44,7 +44,9 @@ bool Server::endReadPoolClients() {
 bool Server::receiveMessage(Buffer& b, int& clientIndex) {
     ClientStub stub;
     if (socket == nullptr || !socket->receiveFrom(stub, b)) {
-        LogLine() << "[ERROR] socket cannot receive message!";
+        if (isReading) { // a requested stop is no failure
+            LogLine() << "[ERROR] socket cannot receive message!";
+        }
         return false;
     }
     stub.linkSocket(socket);
