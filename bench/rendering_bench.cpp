@@ -1,6 +1,7 @@
 // Costs of the rendering core on the machine's OpenGL (Mesa llvmpipe under Xvfb):
 // uploading and drawing vertex buffers, reordering indices, loading PNG textures and
 // switching shader programs through the manager.
+#include "bench/HiddenContext.h"
 #include "foundation/Matrix4D.h"
 #include "rendering/BaseGL.h"
 #include "rendering/GLBaseStructure.h"
@@ -51,28 +52,7 @@ void main()
 }
 )";
 
-// A hidden window with a current context and the engine's entry points, for the whole run.
-bool contextReady()
-{
-    static const bool ready = [] {
-        if (glfwInit() != GLFW_TRUE) {
-            return false;
-        }
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-        GLFWwindow* window = glfwCreateWindow(256, 256, "rendering bench", nullptr, nullptr);
-        if (window == nullptr) {
-            return false;
-        }
-        glfwMakeContextCurrent(window);
-        return BaseGL::init() && Shader::init() && ShaderProgram::init() && OpenGLError::init() &&
-               GLBaseStructure::init() && korvum::ShaderProgramManagerBase::init() && korvum::TextureManager::init();
-    }();
-    return ready;
-}
+bool contextReady() { return benchsupport::hiddenContextReady(256, "rendering bench"); }
 
 // Runs f with the standard output discarded (the engine logs every load).
 template <typename F>

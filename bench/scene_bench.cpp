@@ -1,6 +1,7 @@
 // Loading a large OBJ model: the engine's loader (text scan, triangles, point merge, GPU
 // upload) and its text scan alone, side by side with tinyobjloader parsing the same file.
 // The model is a generated grid of about one million triangles in a temporary directory.
+#include "bench/HiddenContext.h"
 #include "geometry/Shape.h"
 #include "geometry/ShapeIndexed.h"
 #include "geometry/Triangle.h"
@@ -78,26 +79,11 @@ std::string readAll(const std::string& name) {
 
 bool contextReady() {
     static const bool ready = [] {
-        if (glfwInit() != GLFW_TRUE) {
+        if (!benchsupport::hiddenContextReady(64, "scene bench")) {
             return false;
         }
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-        GLFWwindow* window = glfwCreateWindow(64, 64, "scene bench", nullptr, nullptr);
-        if (window == nullptr) {
-            return false;
-        }
-        glfwMakeContextCurrent(window);
-        const bool entryPoints = BaseGL::init() && Shader::init() && ShaderProgram::init() && OpenGLError::init() &&
-                                 GLBaseStructure::init() && korvum::ShaderProgramManagerBase::init() &&
-                                 korvum::TextureManager::init();
-        if (entryPoints) {
-            korvum::ShaderProgramManager::getInstance()->setPath(VORTALL_SOURCE_DIR "/tests/scene/data/Shaders/");
-        }
-        return entryPoints;
+        korvum::ShaderProgramManager::getInstance()->setPath(VORTALL_SOURCE_DIR "/tests/scene/data/Shaders/");
+        return true;
     }();
     return ready;
 }
