@@ -34,7 +34,8 @@ namespace korvum {
 namespace {
 
 // The programs every application needs, in the order they are requested.
-constexpr const char* standardPrograms[] = {"Wood", "Soil", "Hull", "Explosion", "Selection", "Laser", "Leaf"};
+constexpr const char* standardPrograms[] = {"Wood",      "Soil",  "Hull", "Explosion",
+                                            "Selection", "Laser", "Leaf"};
 
 // Further log names tried when "<base>.log" is taken: "<base>_1.log" ... "<base>_999.log".
 constexpr int logNameAttempts = 1000;
@@ -42,7 +43,9 @@ constexpr int logNameAttempts = 1000;
 // Largest window side accepted from the configuration.
 constexpr int32_t largestWindowSize = 16384;
 
-bool isUsableWindowSize(int32_t size) { return size >= 1 && size <= largestWindowSize; }
+bool isUsableWindowSize(int32_t size) {
+    return size >= 1 && size <= largestWindowSize;
+}
 
 // Reads a definition file; an empty text counts as missing.
 bool readDefinitionText(const std::string& fileName, std::string& text) {
@@ -144,7 +147,8 @@ bool Application3D::initWindow() {
             screenHeight = mode->height;
         }
     }
-    std::cout << "[information] screen size, width: " << screenWidth << " / height: " << screenHeight << std::endl;
+    std::cout << "[information] screen size, width: " << screenWidth << " / height: " << screenHeight
+              << std::endl;
     if (screenWidth > 0) {
         width = screenWidth;
     }
@@ -254,7 +258,9 @@ bool Application3D::initModels() {
     return true;
 }
 
-bool Application3D::initWorld() { return true; }
+bool Application3D::initWorld() {
+    return true;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Main loop
@@ -300,7 +306,9 @@ bool Application3D::updatePointOfView() {
     return true;
 }
 
-bool Application3D::updateWorld() { return true; }
+bool Application3D::updateWorld() {
+    return true;
+}
 
 bool Application3D::updateWorld(float) {
     updateWorld();
@@ -530,7 +538,8 @@ bool Application3D::initPath() {
     const std::string executable = getExecutableName();
     std::cout << "[information] Executable Path: " << executable << std::endl;
     const std::size_t separator = executable.find_last_of('/');
-    std::string directory = separator == std::string::npos ? std::string() : executable.substr(0, separator + 1);
+    std::string directory =
+        separator == std::string::npos ? std::string() : executable.substr(0, separator + 1);
 
     std::string result;
     if (findPathDefinition(directory, result)) {
@@ -658,8 +667,8 @@ bool Application3D::initLog() {
     const std::string baseName = path + makeLogBaseName(applicationName, localTime);
     const std::string fileName = createLogFile(baseName);
 
-    std::printf("[information] log is now directed to file %s\n", fileName.empty() ? (baseName + ".log").c_str()
-                                                                                    : fileName.c_str());
+    std::printf("[information] log is now directed to file %s\n",
+                fileName.empty() ? (baseName + ".log").c_str() : fileName.c_str());
     std::fflush(stdout);
     logFile = std::make_unique<std::ofstream>();
     if (!fileName.empty()) {

@@ -18,7 +18,9 @@ void WindowGL::draw() {
     drawBlended();
 }
 
-bool WindowGL::shouldDraw(IObject3D*) const { return true; }
+bool WindowGL::shouldDraw(IObject3D*) const {
+    return true;
+}
 
 void WindowGL::drawBlended() {
     glEnable(GL_BLEND);

@@ -17,7 +17,9 @@ namespace korvum {
 
 namespace {
 
-ShaderProgramBase* asBase(ShaderProgram* program) { return static_cast<ShaderProgramBase*>(program); }
+ShaderProgramBase* asBase(ShaderProgram* program) {
+    return static_cast<ShaderProgramBase*>(program);
+}
 
 bool isSavedClass(const std::string& className) {
     return className == "Clone3D" || className == "CompoundClone3D";
@@ -106,7 +108,9 @@ void World::setView(const Matrix4D& m) {
     viewChanged = true;
 }
 
-void World::setCamera(const Vector4D& c) { camera = c; }
+void World::setCamera(const Vector4D& c) {
+    camera = c;
+}
 
 void World::setMainLight(const Vector4D& light) {
     mainLight = light;
@@ -354,7 +358,9 @@ void World::moveToWorld(float x, float y, float z) {
     updateCameraDirection();
 }
 
-Vector4D World::getPosition() const { return view.getColumn(3); }
+Vector4D World::getPosition() const {
+    return view.getColumn(3);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Picking and selection
@@ -578,7 +584,8 @@ bool World::loadObjects(std::istream& in) {
         std::string name;
         std::string className;
         in >> name >> className;
-        ISerializable* created = isSavedClass(className) ? FactoryManager::getInstance()->createObject(className) : nullptr;
+        ISerializable* created =
+            isSavedClass(className) ? FactoryManager::getInstance()->createObject(className) : nullptr;
         IObject3D* object = dynamic_cast<IObject3D*>(created);
         if (object == nullptr) {
             delete created;

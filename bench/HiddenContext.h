@@ -30,7 +30,8 @@ inline bool hiddenContextReady(int size, const char* title) {
         }
         glfwMakeContextCurrent(window);
         return BaseGL::init() && Shader::init() && ShaderProgram::init() && OpenGLError::init() &&
-               GLBaseStructure::init() && korvum::ShaderProgramManagerBase::init() && korvum::TextureManager::init();
+               GLBaseStructure::init() && korvum::ShaderProgramManagerBase::init() &&
+               korvum::TextureManager::init();
     }();
     return ready;
 }

@@ -67,13 +67,13 @@ void freshScene() {
 }
 
 void setRate(benchmark::State& state) {
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(sizeLabel);
 }
 
 // Runs a few frames with every call inspected and reports their counts per frame.
-template <typename Frame>
-void countCalls(benchmark::State& state, Frame frame) {
+template <typename Frame> void countCalls(benchmark::State& state, Frame frame) {
     glcount::setInspecting(true);
     frame(); // the values every uniform holds before the counted frames
     glcount::reset();
@@ -122,8 +122,7 @@ BENCHMARK(BM_GameFrameAndStep)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Use
 
 // The scene without one kind of entity (0 asteroids, 1 bullets, 2 explosions), to see what
 // each costs; the hidden entities stay alive and are shown again afterwards.
-template <typename Entities>
-void showAll(Entities& entities, bool shown) {
+template <typename Entities> void showAll(Entities& entities, bool shown) {
     for (auto& entity : entities) {
         entity.incarnation->visible = shown && entity.isAlive;
     }
@@ -131,9 +130,15 @@ void showAll(Entities& entities, bool shown) {
 
 void showKind(int kind, bool shown) {
     switch (kind) {
-    case 0: showAll(game->enemies, shown); break;
-    case 1: showAll(game->bullets, shown); break;
-    default: showAll(game->explosions, shown); break;
+    case 0:
+        showAll(game->enemies, shown);
+        break;
+    case 1:
+        showAll(game->bullets, shown);
+        break;
+    default:
+        showAll(game->explosions, shown);
+        break;
     }
 }
 
@@ -174,7 +179,11 @@ void BM_GameFrameAsteroidLevel(benchmark::State& state) {
     state.SetLabel(sizeLabel + " asteroids at level " + std::to_string(state.range(0)));
     setAsteroidLevel(0);
 }
-BENCHMARK(BM_GameFrameAsteroidLevel)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_GameFrameAsteroidLevel)
+    ->DenseRange(1, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 // Takes "--width N" and "--height N" out of the arguments.
 void takeSize(int& argc, char** argv, int& width, int& height) {
@@ -215,7 +224,8 @@ int main(int argc, char** argv) {
     }
     game = application.get();
     if (game->width != width || game->height != height) {
-        console << "the window is " << game->width << "x" << game->height << ", not " << sizeLabel << std::endl;
+        console << "the window is " << game->width << "x" << game->height << ", not " << sizeLabel
+                << std::endl;
         return 1;
     }
     BaseGL::setVSync(false);

@@ -89,10 +89,14 @@ void runSteps(benchmark::State& state, bool asServer) {
     state.counters["blows"] = blows / n;
 }
 
-void BM_StepStandalone(benchmark::State& state) { runSteps(state, false); }
+void BM_StepStandalone(benchmark::State& state) {
+    runSteps(state, false);
+}
 BENCHMARK(BM_StepStandalone)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_StepServer(benchmark::State& state) { runSteps(state, true); }
+void BM_StepServer(benchmark::State& state) {
+    runSteps(state, true);
+}
 BENCHMARK(BM_StepServer)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The server's part of the step alone: the state message written from the entities, as
@@ -111,7 +115,8 @@ void BM_StateMessageWrite(benchmark::State& state) {
         benchmark::DoNotOptimize(message.getData());
     }
     state.counters["bytes"] = static_cast<double>(message.getLength());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(message.getLength()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(message.getLength()));
 }
 BENCHMARK(BM_StateMessageWrite)->Unit(benchmark::kMicrosecond);
 

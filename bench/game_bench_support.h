@@ -27,7 +27,9 @@
 
 namespace vortallbench {
 
-inline std::string shippedData() { return std::string(VORTALL_SOURCE_DIR) + "/data/"; }
+inline std::string shippedData() {
+    return std::string(VORTALL_SOURCE_DIR) + "/data/";
+}
 
 inline std::string viewConfiguration(int width, int height) {
     return "<View>\n  <Width>" + std::to_string(width) + "</Width>\n  <Height>" + std::to_string(height) +

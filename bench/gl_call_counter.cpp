@@ -30,7 +30,8 @@ void noteUniform(GLint location, const void* values, int words) {
     if (!inspecting) {
         return;
     }
-    const std::uint64_t key = (static_cast<std::uint64_t>(programInUse) << 32) | static_cast<std::uint32_t>(location);
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(programInUse) << 32) | static_cast<std::uint32_t>(location);
     UniformValue& last = sentValues[key];
     const std::size_t bytes = static_cast<std::size_t>(words) * sizeof(std::uint32_t);
     if (last.size == words && std::memcmp(last.words.data(), values, bytes) == 0) {
@@ -56,7 +57,8 @@ void APIENTRY countUseProgram(GLuint program) {
     realUseProgram(program);
 }
 
-void APIENTRY countUniformMatrix4fv(GLint location, GLsizei count, GLboolean transpose, const GLfloat* value) {
+void APIENTRY countUniformMatrix4fv(GLint location, GLsizei count, GLboolean transpose,
+                                    const GLfloat* value) {
     noteUniform(location, value, count == 1 ? 16 : 0);
     realUniformMatrix4fv(location, count, transpose, value);
 }
@@ -99,17 +101,20 @@ void APIENTRY countBindVertexArray(GLuint array) {
 }
 
 // Replaces the entry point `name` by its forwarder when there is one.
-template <typename Function>
-GLFWglproc forward(GLFWglproc found, Function& real, Function counting) {
+template <typename Function> GLFWglproc forward(GLFWglproc found, Function& real, Function counting) {
     real = reinterpret_cast<Function>(found);
     return found == nullptr ? nullptr : reinterpret_cast<GLFWglproc>(counting);
 }
 
 } // namespace
 
-Counts& counts() { return current; }
+Counts& counts() {
+    return current;
+}
 
-void reset() { current = Counts{}; }
+void reset() {
+    current = Counts{};
+}
 
 void setInspecting(bool on) {
     inspecting = on;
@@ -128,15 +133,24 @@ GLFWglproc __wrap_glfwGetProcAddress(const char* name) {
     using namespace glcount;
     const GLFWglproc found = __real_glfwGetProcAddress(name);
     const std::string_view n(name);
-    if (n == "glUseProgram") return forward(found, realUseProgram, &countUseProgram);
-    if (n == "glUniformMatrix4fv") return forward(found, realUniformMatrix4fv, &countUniformMatrix4fv);
-    if (n == "glUniform1i") return forward(found, realUniform1i, &countUniform1i);
-    if (n == "glUniform1f") return forward(found, realUniform1f, &countUniform1f);
-    if (n == "glUniform3fv") return forward(found, realUniform3fv, &countUniform3fv);
-    if (n == "glUniform4fv") return forward(found, realUniform4fv, &countUniform4fv);
-    if (n == "glBufferData") return forward(found, realBufferData, &countBufferData);
-    if (n == "glBufferSubData") return forward(found, realBufferSubData, &countBufferSubData);
-    if (n == "glBindVertexArray") return forward(found, realBindVertexArray, &countBindVertexArray);
+    if (n == "glUseProgram")
+        return forward(found, realUseProgram, &countUseProgram);
+    if (n == "glUniformMatrix4fv")
+        return forward(found, realUniformMatrix4fv, &countUniformMatrix4fv);
+    if (n == "glUniform1i")
+        return forward(found, realUniform1i, &countUniform1i);
+    if (n == "glUniform1f")
+        return forward(found, realUniform1f, &countUniform1f);
+    if (n == "glUniform3fv")
+        return forward(found, realUniform3fv, &countUniform3fv);
+    if (n == "glUniform4fv")
+        return forward(found, realUniform4fv, &countUniform4fv);
+    if (n == "glBufferData")
+        return forward(found, realBufferData, &countBufferData);
+    if (n == "glBufferSubData")
+        return forward(found, realBufferSubData, &countBufferSubData);
+    if (n == "glBindVertexArray")
+        return forward(found, realBindVertexArray, &countBindVertexArray);
     return found;
 }
 

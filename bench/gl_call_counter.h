@@ -8,14 +8,14 @@
 namespace glcount {
 
 struct Counts {
-    long draws = 0;             // glDrawElements
-    long uniformUploads = 0;    // glUniform* of every kind
-    long repeatedUniforms = 0;  // ... that sent the value the uniform already had (when inspecting)
-    long programSwitches = 0;   // glUseProgram
-    long bufferUploads = 0;     // glBufferData and glBufferSubData
+    long draws = 0;            // glDrawElements
+    long uniformUploads = 0;   // glUniform* of every kind
+    long repeatedUniforms = 0; // ... that sent the value the uniform already had (when inspecting)
+    long programSwitches = 0;  // glUseProgram
+    long bufferUploads = 0;    // glBufferData and glBufferSubData
     long long bufferBytes = 0;
-    long textureBinds = 0;      // glBindTexture
-    long vertexArrayBinds = 0;  // glBindVertexArray
+    long textureBinds = 0;     // glBindTexture
+    long vertexArrayBinds = 0; // glBindVertexArray
 };
 
 Counts& counts();

@@ -46,17 +46,20 @@ void BM_RawUdpRoundTrip(benchmark::State& state) {
         while (running.load()) {
             sockaddr_in from{};
             socklen_t length = sizeof from;
-            const ssize_t n = ::recvfrom(server, in.data(), in.size(), 0, reinterpret_cast<sockaddr*>(&from), &length);
+            const ssize_t n =
+                ::recvfrom(server, in.data(), in.size(), 0, reinterpret_cast<sockaddr*>(&from), &length);
             if (n <= 0 || !running.load()) {
                 break;
             }
-            ::sendto(server, acknowledgement.data(), acknowledgement.size(), 0, reinterpret_cast<sockaddr*>(&from), length);
+            ::sendto(server, acknowledgement.data(), acknowledgement.size(), 0,
+                     reinterpret_cast<sockaddr*>(&from), length);
         }
     });
     std::array<char, requestBytes> request{};
     std::array<char, 64> reply{};
     for (auto _ : state) {
-        ::sendto(client, request.data(), request.size(), 0, reinterpret_cast<sockaddr*>(&serverAddress), sizeof serverAddress);
+        ::sendto(client, request.data(), request.size(), 0, reinterpret_cast<sockaddr*>(&serverAddress),
+                 sizeof serverAddress);
         if (::recv(client, reply.data(), reply.size(), 0) <= 0) {
             state.SkipWithError("no reply");
             break;
@@ -78,7 +81,8 @@ void BM_CopyStateMessage(benchmark::State& state) {
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(stateMessageBytes));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(stateMessageBytes));
 }
 BENCHMARK(BM_CopyStateMessage);
 

@@ -52,12 +52,12 @@ void main()
 }
 )";
 
-bool contextReady() { return benchsupport::hiddenContextReady(256, "rendering bench"); }
+bool contextReady() {
+    return benchsupport::hiddenContextReady(256, "rendering bench");
+}
 
 // Runs f with the standard output discarded (the engine logs every load).
-template <typename F>
-auto quietly(F f)
-{
+template <typename F> auto quietly(F f) {
     std::ostringstream sink;
     std::streambuf* previous = std::cout.rdbuf(sink.rdbuf());
     auto result = f();
@@ -65,8 +65,7 @@ auto quietly(F f)
     return result;
 }
 
-std::unique_ptr<ShaderProgramBase> makeProgram()
-{
+std::unique_ptr<ShaderProgramBase> makeProgram() {
     auto program = std::make_unique<ShaderProgramBase>();
     program->setVertexOwned(new ShaderVertex());
     program->setFragmentOwned(new ShaderFragment());
@@ -79,8 +78,7 @@ std::unique_ptr<ShaderProgramBase> makeProgram()
 }
 
 // A grid of side x side cells over the view, two triangles per cell.
-void makeGrid(GLBaseStructure& structure, int side)
-{
+void makeGrid(GLBaseStructure& structure, int side) {
     const int points = (side + 1) * (side + 1);
     auto* patterns = new GPattern[points];
     for (int row = 0; row <= side; ++row) {
@@ -89,7 +87,8 @@ void makeGrid(GLBaseStructure& structure, int side)
             p.x = -1.0f + 2.0f * static_cast<float>(column) / static_cast<float>(side);
             p.y = -1.0f + 2.0f * static_cast<float>(row) / static_cast<float>(side);
             p.nz = 1.0f;
-            p.setUV(static_cast<float>(column) / static_cast<float>(side), static_cast<float>(row) / static_cast<float>(side));
+            p.setUV(static_cast<float>(column) / static_cast<float>(side),
+                    static_cast<float>(row) / static_cast<float>(side));
         }
     }
     const int indexCount = side * side * 6;
@@ -107,13 +106,11 @@ void makeGrid(GLBaseStructure& structure, int side)
     structure.make(patterns, points, indices, indexCount);
 }
 
-int triangles(int side)
-{
+int triangles(int side) {
     return side * side * 2;
 }
 
-void BM_MakeStructure(benchmark::State& state)
-{
+void BM_MakeStructure(benchmark::State& state) {
     if (!contextReady()) {
         state.SkipWithError("no OpenGL context (run under scripts/with-display)");
         return;
@@ -128,8 +125,7 @@ void BM_MakeStructure(benchmark::State& state)
 }
 BENCHMARK(BM_MakeStructure)->Arg(16)->Arg(128)->Unit(benchmark::kMicrosecond);
 
-void BM_DrawStructure(benchmark::State& state)
-{
+void BM_DrawStructure(benchmark::State& state) {
     if (!contextReady()) {
         state.SkipWithError("no OpenGL context (run under scripts/with-display)");
         return;
@@ -157,8 +153,7 @@ void BM_DrawStructure(benchmark::State& state)
 BENCHMARK(BM_DrawStructure)->Arg(16)->Arg(128)->Unit(benchmark::kMicrosecond);
 
 // What a blended object pays each frame after sorting its triangles: reorder and re-upload.
-void BM_Reorganize(benchmark::State& state)
-{
+void BM_Reorganize(benchmark::State& state) {
     if (!contextReady()) {
         state.SkipWithError("no OpenGL context (run under scripts/with-display)");
         return;
@@ -176,8 +171,7 @@ void BM_Reorganize(benchmark::State& state)
 }
 BENCHMARK(BM_Reorganize)->Arg(16)->Arg(128)->Unit(benchmark::kMicrosecond);
 
-void BM_LoadTexture(benchmark::State& state)
-{
+void BM_LoadTexture(benchmark::State& state) {
     if (!contextReady()) {
         state.SkipWithError("no OpenGL context (run under scripts/with-display)");
         return;
@@ -187,7 +181,8 @@ void BM_LoadTexture(benchmark::State& state)
     for (std::size_t i = 0; i < image.size(); ++i) {
         image[i] = static_cast<unsigned char>((i * 37u) ^ (i >> 7));
     }
-    const auto file = std::filesystem::temp_directory_path() / ("vortall_bench_" + std::to_string(side) + ".png");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("vortall_bench_" + std::to_string(side) + ".png");
     if (lodepng::encode(file.string(), image, side, side) != 0) {
         state.SkipWithError("fixture image not written");
         return;
@@ -204,8 +199,7 @@ BENCHMARK(BM_LoadTexture)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond);
 
 // The manager's useProgram for objects that share a program (skipped) and for objects that
 // alternate between two (a real switch each time).
-void BM_UseProgram(benchmark::State& state)
-{
+void BM_UseProgram(benchmark::State& state) {
     if (!contextReady()) {
         state.SkipWithError("no OpenGL context (run under scripts/with-display)");
         return;

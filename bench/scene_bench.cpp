@@ -34,7 +34,7 @@ namespace {
 
 using korvum::ObjText;
 
-constexpr int GRID = 708;  // 708 x 708 points, 2 x 707 x 707 = 999,698 triangles
+constexpr int GRID = 708; // 708 x 708 points, 2 x 707 x 707 = 999,698 triangles
 constexpr int64_t TRIANGLES = 2LL * (GRID - 1) * (GRID - 1);
 
 std::filesystem::path modelDirectory() {
@@ -54,14 +54,15 @@ const std::string& modelFile() {
         std::fprintf(out, "# %d x %d point grid\no grid\n", GRID, GRID);
         for (int j = 0; j < GRID; ++j) {
             for (int i = 0; i < GRID; ++i) {
-                std::fprintf(out, "v %.6f %.6f %.6f\n", i * 0.1, 0.3 * std::sin(i * 0.05) * std::cos(j * 0.07),
-                             j * 0.1);
+                std::fprintf(out, "v %.6f %.6f %.6f\n", i * 0.1,
+                             0.3 * std::sin(i * 0.05) * std::cos(j * 0.07), j * 0.1);
             }
         }
         for (int j = 0; j + 1 < GRID; ++j) {
             for (int i = 0; i + 1 < GRID; ++i) {
                 const int a = j * GRID + i + 1;
-                std::fprintf(out, "f %d %d %d\nf %d %d %d\n", a, a + GRID, a + GRID + 1, a, a + GRID + 1, a + 1);
+                std::fprintf(out, "f %d %d %d\nf %d %d %d\n", a, a + GRID, a + GRID + 1, a, a + GRID + 1,
+                             a + 1);
             }
         }
         std::fclose(out);
@@ -163,8 +164,7 @@ BENCHMARK(BM_TinyObjLoaderParse)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The scan, then the triangles added to a shape: to a plain Shape (triangle objects only) or
 // to an indexed shape (with the point merge), as the loader does for a model without UV
 // coordinates. No GPU upload.
-template <typename ShapeKind>
-void BM_ScanAndTriangles(benchmark::State& state) {
+template <typename ShapeKind> void BM_ScanAndTriangles(benchmark::State& state) {
     const std::string& file = modelFile();
     Scanned scanned;
     const Vector4D zero;
@@ -177,19 +177,21 @@ void BM_ScanAndTriangles(benchmark::State& state) {
         scan(readAll(file), scanned);
         auto shape = std::make_unique<ShapeKind>();
         for (std::size_t k = 0; k + 2 < scanned.corners.size(); k += 3) {
-            shape->addTriangle(new korvum::Triangle(at(scanned.corners[k].position),
-                                                    at(scanned.corners[k + 1].position),
-                                                    at(scanned.corners[k + 2].position), nullptr, nullptr, nullptr,
-                                                    nullptr));
+            shape->addTriangle(new korvum::Triangle(
+                at(scanned.corners[k].position), at(scanned.corners[k + 1].position),
+                at(scanned.corners[k + 2].position), nullptr, nullptr, nullptr, nullptr));
         }
         benchmark::DoNotOptimize(shape->getTriangleCount());
-        state.PauseTiming();  // freeing a million triangles is not part of loading
+        state.PauseTiming(); // freeing a million triangles is not part of loading
         shape.reset();
         state.ResumeTiming();
     }
     setThroughput(state, std::filesystem::file_size(file));
 }
-BENCHMARK(BM_ScanAndTriangles<korvum::Shape>)->Name("BM_ScanAndTriangles")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScanAndTriangles<korvum::Shape>)
+    ->Name("BM_ScanAndTriangles")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_ScanAndTriangles<korvum::ShapeIndexed>)
     ->Name("BM_ScanAndMerge")
     ->Unit(benchmark::kMillisecond)

@@ -41,30 +41,47 @@ public:
         long long end;
     };
 
-    bool initPath() override { return timed("initPath", [this] { return ApplicationVortall::initPath(); }); }
-    bool initLog() override { return timed("initLog", [this] { return ApplicationVortall::initLog(); }); }
-    bool initConfig() override { return timed("initConfig", [this] { return ApplicationVortall::initConfig(); }); }
-    bool initWindow() override { return timed("initWindow", [this] { return ApplicationVortall::initWindow(); }); }
+    bool initPath() override {
+        return timed("initPath", [this] { return ApplicationVortall::initPath(); });
+    }
+    bool initLog() override {
+        return timed("initLog", [this] { return ApplicationVortall::initLog(); });
+    }
+    bool initConfig() override {
+        return timed("initConfig", [this] { return ApplicationVortall::initConfig(); });
+    }
+    bool initWindow() override {
+        return timed("initWindow", [this] { return ApplicationVortall::initWindow(); });
+    }
     bool initGraphicObject() override {
         return timed("initGraphicObject", [this] { return ApplicationVortall::initGraphicObject(); });
     }
-    bool initEvents() override { return timed("initEvents", [this] { return ApplicationVortall::initEvents(); }); }
+    bool initEvents() override {
+        return timed("initEvents", [this] { return ApplicationVortall::initEvents(); });
+    }
     bool initShaderProgram() override {
         return timed("initShaderProgram", [this] { return ApplicationVortall::initShaderProgram(); });
     }
     bool initOpenGLVariables() override {
         return timed("initOpenGLVariables", [this] { return ApplicationVortall::initOpenGLVariables(); });
     }
-    bool initView() override { return timed("initView", [this] { return ApplicationVortall::initView(); }); }
-    bool initTextures() override { return timed("initTextures", [this] { return ApplicationVortall::initTextures(); }); }
-    bool initModels() override { return timed("initModels", [this] { return ApplicationVortall::initModels(); }); }
-    bool initWorld() override { return timed("initWorld", [this] { return ApplicationVortall::initWorld(); }); }
+    bool initView() override {
+        return timed("initView", [this] { return ApplicationVortall::initView(); });
+    }
+    bool initTextures() override {
+        return timed("initTextures", [this] { return ApplicationVortall::initTextures(); });
+    }
+    bool initModels() override {
+        return timed("initModels", [this] { return ApplicationVortall::initModels(); });
+    }
+    bool initWorld() override {
+        return timed("initWorld", [this] { return ApplicationVortall::initWorld(); });
+    }
 
     std::vector<Span> spans;
 
 private:
-    template <typename Step>
-    bool timed(const char* name, Step step) {
+    template <typename Step> bool timed(const char* name, Step step) {
         const long long start = realtimeNanoseconds();
         const bool result = step();
         spans.push_back({name, start, realtimeNanoseconds()});
@@ -182,7 +199,8 @@ int main(int argc, char** argv) {
         const long long playEnd = realtimeNanoseconds();
         std::printf("played_steps %ld\n", steps);
         std::printf("played_shots %ld\n", shots);
-        std::printf("played_us_per_step %.2f\n", static_cast<double>(playEnd - playStart) / 1000.0 / static_cast<double>(steps));
+        std::printf("played_us_per_step %.2f\n",
+                    static_cast<double>(playEnd - playStart) / 1000.0 / static_cast<double>(steps));
         printMemory("after_play");
     }
     std::fflush(stdout);

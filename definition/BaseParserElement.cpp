@@ -12,9 +12,13 @@ namespace korvum {
 namespace {
 
 // Formatted numeric input skips these before a number.
-bool isNumberSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool isNumberSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::size_t skipDigits(const std::string& text, std::size_t i) {
     while (i < text.size() && isDigit(text[i])) {
@@ -104,7 +108,9 @@ void BaseParserElement::dump() {
     std::cout << "</" << name << ">" << std::endl;
 }
 
-void BaseParserElement::startAttributes() { cursor = 0; }
+void BaseParserElement::startAttributes() {
+    cursor = 0;
+}
 
 Token* BaseParserElement::getNextAttribute(const std::string& attributeName) {
     while (cursor < attributes.size()) {

@@ -8,9 +8,13 @@ Interpreter::Interpreter() = default;
 
 Interpreter::~Interpreter() = default;
 
-void Interpreter::setFileName(const std::string& name) { fileName = name; }
+void Interpreter::setFileName(const std::string& name) {
+    fileName = name;
+}
 
-void Interpreter::setSource(const std::string& text) { source = text; }
+void Interpreter::setSource(const std::string& text) {
+    source = text;
+}
 
 bool Interpreter::parse() {
     parser.reset();
@@ -25,10 +29,16 @@ bool Interpreter::parse() {
     return parser->parse(source);
 }
 
-bool Interpreter::execute() { return parse(); }
+bool Interpreter::execute() {
+    return parse();
+}
 
-Parser* Interpreter::getParser() const { return parser.get(); }
+Parser* Interpreter::getParser() const {
+    return parser.get();
+}
 
-void Interpreter::releaseParser() { parser.reset(); }
+void Interpreter::releaseParser() {
+    parser.reset();
+}
 
 } // namespace korvum

@@ -6,7 +6,9 @@
 
 namespace korvum {
 
-Module::Module() { name = "__module"; }
+Module::Module() {
+    name = "__module";
+}
 
 bool Module::extract(const std::string& source, std::size_t& position, bool& endReached) {
     if (endReached) {

@@ -17,11 +17,17 @@ bool Parser::parse(const std::string& text) {
     return module->extract(text, position, endReached);
 }
 
-Module* Parser::getModule() const { return module.get(); }
+Module* Parser::getModule() const {
+    return module.get();
+}
 
-std::unique_ptr<Module> Parser::detachModule() { return std::move(module); }
+std::unique_ptr<Module> Parser::detachModule() {
+    return std::move(module);
+}
 
-void Parser::releaseModule() { module.reset(); }
+void Parser::releaseModule() {
+    module.reset();
+}
 
 void Parser::dump() {
     if (module) {

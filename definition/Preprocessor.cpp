@@ -15,7 +15,9 @@ constexpr const char* directive = "#include";
 
 Preprocessor::Preprocessor() = default;
 
-void Preprocessor::setSource(const std::string& text) { source = text; }
+void Preprocessor::setSource(const std::string& text) {
+    source = text;
+}
 
 bool Preprocessor::process(std::string& out) {
     position = 0;
@@ -67,8 +69,8 @@ bool Preprocessor::processInclude(const std::string& fileName) {
         return false;
     }
     if (includeChain.size() >= maxIncludeDepth) {
-        std::cout << "[Error] preprocessing includes nested deeper than " << maxIncludeDepth << " at: " << fileName
-                  << std::endl;
+        std::cout << "[Error] preprocessing includes nested deeper than " << maxIncludeDepth
+                  << " at: " << fileName << std::endl;
         return false;
     }
     std::string text;
@@ -88,8 +90,8 @@ bool Preprocessor::processInclude(const std::string& fileName) {
         }
     }
     if (output->size() + text.size() > maxOutputSize) {
-        std::cout << "[Error] preprocessing output longer than " << maxOutputSize << " characters at: " << fileName
-                  << std::endl;
+        std::cout << "[Error] preprocessing output longer than " << maxOutputSize
+                  << " characters at: " << fileName << std::endl;
         return false;
     }
     output->insert(position, text);

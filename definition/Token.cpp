@@ -8,10 +8,14 @@ namespace korvum {
 namespace {
 
 // The language's whitespace: tab, line feed and space (a carriage return is not).
-bool isWhitespace(char c) { return c == '\t' || c == '\n' || c == ' '; }
+bool isWhitespace(char c) {
+    return c == '\t' || c == '\n' || c == ' ';
+}
 
 // Characters are reported by their signed code.
-int codeOf(char c) { return static_cast<int>(static_cast<signed char>(c)); }
+int codeOf(char c) {
+    return static_cast<int>(static_cast<signed char>(c));
+}
 
 // Index of the next "<" at or after from, if a character follows it.
 bool findTagStart(const std::string& source, std::size_t from, std::size_t& tagStart) {
@@ -32,7 +36,8 @@ bool Token::extract(const std::string& source, std::size_t& position, bool& endR
     }
     for (std::size_t i = position; i < open; ++i) {
         if (!isWhitespace(source[i])) {
-            std::cout << "[ERROR] Token char not expected in starting definition: " << codeOf(source[i]) << std::endl;
+            std::cout << "[ERROR] Token char not expected in starting definition: " << codeOf(source[i])
+                      << std::endl;
             return false;
         }
     }

@@ -20,7 +20,9 @@ void FactoryManager::endService() {
     singleton = nullptr;
 }
 
-void FactoryManager::syndicateFactory(const char* className, IFactory* f) { factories[className] = f; }
+void FactoryManager::syndicateFactory(const char* className, IFactory* f) {
+    factories[className] = f;
+}
 
 IFactory* FactoryManager::findFactory(const std::string& className) const {
     const auto found = factories.find(className);
@@ -37,6 +39,8 @@ ISerializable* FactoryManager::createObject(const ISerializable& o) const {
     return factory ? factory->createCopy(o) : nullptr;
 }
 
-void FactoryManager::releaseFactories() { factories.clear(); }
+void FactoryManager::releaseFactories() {
+    factories.clear();
+}
 
 } // namespace korvum

@@ -9,8 +9,12 @@ IFactory::IFactory(const char* registeredName, CreationFunction creation, CopyFu
     FactoryManager::getInstance()->syndicateFactory(registeredName, this);
 }
 
-ISerializable* IFactory::create() { return creationFunction ? creationFunction() : nullptr; }
+ISerializable* IFactory::create() {
+    return creationFunction ? creationFunction() : nullptr;
+}
 
-ISerializable* IFactory::createCopy(const ISerializable& o) { return copyFunction ? copyFunction(o) : nullptr; }
+ISerializable* IFactory::createCopy(const ISerializable& o) {
+    return copyFunction ? copyFunction(o) : nullptr;
+}
 
 } // namespace korvum

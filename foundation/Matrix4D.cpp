@@ -7,7 +7,9 @@ int32_t Matrix4D::countInstance = 0;
 
 namespace {
 
-bool isIndex(int i) { return i >= 0 && i < 4; }
+bool isIndex(int i) {
+    return i >= 0 && i < 4;
+}
 
 struct CosSin {
     float c;
@@ -192,9 +194,13 @@ void Matrix4D::setPosition(float x, float y, float z) {
     m[14] = z;
 }
 
-void Matrix4D::setPosition(const Vector4D& p) { setColumn(3, p); }
+void Matrix4D::setPosition(const Vector4D& p) {
+    setColumn(3, p);
+}
 
-Vector4D Matrix4D::getPosition() const { return getColumn(3); }
+Vector4D Matrix4D::getPosition() const {
+    return getColumn(3);
+}
 
 void Matrix4D::translate3D(const Vector4D& t) {
     m[12] += t.x;

@@ -10,9 +10,13 @@ std::map<int32_t, Object*>& Object::objects() {
     return registry;
 }
 
-Object::Object() { registerNew(); }
+Object::Object() {
+    registerNew();
+}
 
-Object::Object(const Object&) { registerNew(); }
+Object::Object(const Object&) {
+    registerNew();
+}
 
 Object::~Object() {
     std::lock_guard<std::mutex> lock(registryMutex);
@@ -25,7 +29,9 @@ void Object::registerNew() {
     objects().try_emplace(id, this);
 }
 
-void Object::dump() const { std::cout << "Object address: " << static_cast<const void*>(this) << std::endl; }
+void Object::dump() const {
+    std::cout << "Object address: " << static_cast<const void*>(this) << std::endl;
+}
 
 void Object::identify() {
     std::lock_guard<std::mutex> lock(registryMutex);

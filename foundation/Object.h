@@ -11,8 +11,12 @@
 #define KORVUM_CLASS_NAME(Name)                                                                              \
 public:                                                                                                      \
     static constexpr const char* className = #Name;                                                          \
-    static const char* getClassName() { return className; }                                                  \
-    const char* getInstanceClassName() const override { return className; }
+    static const char* getClassName() {                                                                      \
+        return className;                                                                                    \
+    }                                                                                                        \
+    const char* getInstanceClassName() const override {                                                      \
+        return className;                                                                                    \
+    }
 
 // Root of the engine's class tree: a process-wide identifier per instance, the registry of
 // live instances (for leak reports) and two small flags used throughout the engine.

@@ -16,9 +16,13 @@ constexpr int eventReleased = 6;
 
 Observer::Observer(const Observer& source) : Object(source) {}
 
-Observer::~Observer() { releaseSubjects(); }
+Observer::~Observer() {
+    releaseSubjects();
+}
 
-void Observer::dump() const { std::cout << "Observer subjects: " << subjects.size() << std::endl; }
+void Observer::dump() const {
+    std::cout << "Observer subjects: " << subjects.size() << std::endl;
+}
 
 void Observer::onNotify(Object* source, int event) {
     if (event == eventAttached) {

@@ -16,10 +16,14 @@ constexpr uint32_t initialState = 1;
 uint32_t state = initialState;
 
 // One draw divided by maxDraw, in single precision: 0 <= u <= 1.
-float unitDraw() { return static_cast<float>(Random::draw()) / static_cast<float>(Random::maxDraw); }
+float unitDraw() {
+    return static_cast<float>(Random::draw()) / static_cast<float>(Random::maxDraw);
+}
 
 // 2 * (u - 0.5) in double precision, rounded to float: -1 <= result <= 1.
-float signedUnitDraw() { return static_cast<float>(2.0 * (static_cast<double>(unitDraw()) - 0.5)); }
+float signedUnitDraw() {
+    return static_cast<float>(2.0 * (static_cast<double>(unitDraw()) - 0.5));
+}
 
 } // namespace
 
@@ -28,15 +32,25 @@ int Random::draw() {
     return static_cast<int>((state / 65536u) % 32768u);
 }
 
-void Random::restart() { state = initialState; }
+void Random::restart() {
+    state = initialState;
+}
 
-float Random::aleaFloatZeroOne() { return unitDraw(); }
+float Random::aleaFloatZeroOne() {
+    return unitDraw();
+}
 
-float Random::aleaFloatZeroRange(float r) { return r * unitDraw(); }
+float Random::aleaFloatZeroRange(float r) {
+    return r * unitDraw();
+}
 
-float Random::aleaFloatMinusOneOne() { return signedUnitDraw(); }
+float Random::aleaFloatMinusOneOne() {
+    return signedUnitDraw();
+}
 
-float Random::aleaFloatMinusRangeRange(float r) { return r * signedUnitDraw(); }
+float Random::aleaFloatMinusRangeRange(float r) {
+    return r * signedUnitDraw();
+}
 
 float Random::aleaPoint(const Vector4D& p, int seed) {
     const Vector4D q = p + Vector4D(1.5f, 10.1f, 7.8f, 1.0f);

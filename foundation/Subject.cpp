@@ -9,16 +9,22 @@ namespace korvum {
 
 Subject::Subject(const Subject& source) : Object(source) {}
 
-Subject::~Subject() { releaseObservers(); }
+Subject::~Subject() {
+    releaseObservers();
+}
 
 void Subject::dump() const {
     std::cout << "Subject observers: " << observers.size() << " pending removals: " << pendingRemovals.size()
               << std::endl;
 }
 
-void Subject::addObserver(Observer* o) { observers.push_back(o); }
+void Subject::addObserver(Observer* o) {
+    observers.push_back(o);
+}
 
-void Subject::removeObserver(Observer* o) { pendingRemovals.push_back(o); }
+void Subject::removeObserver(Observer* o) {
+    pendingRemovals.push_back(o);
+}
 
 void Subject::cleanObservers() {
     for (Observer* removed : pendingRemovals) {

@@ -20,14 +20,20 @@ constexpr float nullTolerance = 0.0001f;
 constexpr float equalityTolerance = 0.0001f;
 
 // Largest multiple of base not above c.
-float floorToBase(float c, float base) { return std::floor(c / base) * base; }
+float floorToBase(float c, float base) {
+    return std::floor(c / base) * base;
+}
 
 // Position of c inside its cell of size base, as a fraction in [0, 1).
-float fractOfBase(float c, float base) { return c / base - std::floor(c / base); }
+float fractOfBase(float c, float base) {
+    return c / base - std::floor(c / base);
+}
 
 // True when a and b differ by more than the relative tolerance. Written with "greater
 // than" on purpose: a not-a-number quotient (0 / 0) compares false and keeps the pair equal.
-bool differRelatively(float a, float b) { return std::fabs(a / b - 1.0f) > equalityTolerance; }
+bool differRelatively(float a, float b) {
+    return std::fabs(a / b - 1.0f) > equalityTolerance;
+}
 
 } // namespace
 
@@ -36,7 +42,9 @@ Vector4D& Vector4D::operator=(const float* values) {
     return *this;
 }
 
-void Vector4D::copyBase(const float* values) { setCoord(values[0], values[1], values[2], values[3]); }
+void Vector4D::copyBase(const float* values) {
+    setCoord(values[0], values[1], values[2], values[3]);
+}
 
 void Vector4D::setCoord(float nx, float ny, float nz, float nw) {
     x = nx;
@@ -45,25 +53,41 @@ void Vector4D::setCoord(float nx, float ny, float nz, float nw) {
     w = nw;
 }
 
-void Vector4D::setNull() { setCoord(0.0f, 0.0f, 0.0f, 0.0f); }
+void Vector4D::setNull() {
+    setCoord(0.0f, 0.0f, 0.0f, 0.0f);
+}
 
 void Vector4D::setValue(float v, int i) {
     switch (i) {
-    case 0: x = v; break;
-    case 1: y = v; break;
-    case 2: z = v; break;
-    case 3: w = v; break;
-    default: break;
+    case 0:
+        x = v;
+        break;
+    case 1:
+        y = v;
+        break;
+    case 2:
+        z = v;
+        break;
+    case 3:
+        w = v;
+        break;
+    default:
+        break;
     }
 }
 
 float Vector4D::getValue(int i) const {
     switch (i) {
-    case 0: return x;
-    case 1: return y;
-    case 2: return z;
-    case 3: return w;
-    default: return 0.0f;
+    case 0:
+        return x;
+    case 1:
+        return y;
+    case 2:
+        return z;
+    case 3:
+        return w;
+    default:
+        return 0.0f;
     }
 }
 
@@ -74,9 +98,13 @@ void Vector4D::add(float dx, float dy, float dz, float dw) {
     w += dw;
 }
 
-Vector4D Vector4D::operator+(const Vector4D& b) const { return {x + b.x, y + b.y, z + b.z, w + b.w}; }
+Vector4D Vector4D::operator+(const Vector4D& b) const {
+    return {x + b.x, y + b.y, z + b.z, w + b.w};
+}
 
-Vector4D Vector4D::operator-(const Vector4D& b) const { return {x - b.x, y - b.y, z - b.z, w - b.w}; }
+Vector4D Vector4D::operator-(const Vector4D& b) const {
+    return {x - b.x, y - b.y, z - b.z, w - b.w};
+}
 
 Vector4D& Vector4D::operator+=(const Vector4D& b) {
     add(b.x, b.y, b.z, b.w);
@@ -88,7 +116,9 @@ Vector4D& Vector4D::operator-=(const Vector4D& b) {
     return *this;
 }
 
-Vector4D Vector4D::operator*(float f) const { return {x * f, y * f, z * f, w * f}; }
+Vector4D Vector4D::operator*(float f) const {
+    return {x * f, y * f, z * f, w * f};
+}
 
 Vector4D& Vector4D::operator*=(float f) {
     setCoord(x * f, y * f, z * f, w * f);
@@ -109,7 +139,9 @@ Vector4D Vector4D::pvect3D(const Vector4D& b) const {
     return {y * b.z - z * b.y, z * b.x - x * b.z, x * b.y - y * b.x, 0.0f};
 }
 
-float Vector4D::scal3D(const Vector4D& b) const { return x * b.x + y * b.y + z * b.z; }
+float Vector4D::scal3D(const Vector4D& b) const {
+    return x * b.x + y * b.y + z * b.z;
+}
 
 float Vector4D::norm3D() const {
     const float sum = x * x + y * y + z * z;
@@ -154,9 +186,13 @@ void Vector4D::floor() {
     z = std::floor(z);
 }
 
-void Vector4D::floorBase(int b) { floorBase(static_cast<float>(b)); }
+void Vector4D::floorBase(int b) {
+    floorBase(static_cast<float>(b));
+}
 
-void Vector4D::floorBase(unsigned int b) { floorBase(static_cast<float>(b)); }
+void Vector4D::floorBase(unsigned int b) {
+    floorBase(static_cast<float>(b));
+}
 
 void Vector4D::floorBase(float b) {
     if (b == 0.0f) {
@@ -167,9 +203,13 @@ void Vector4D::floorBase(float b) {
     z = floorToBase(z, b);
 }
 
-void Vector4D::fractBase(int b) { fractBase(static_cast<float>(b)); }
+void Vector4D::fractBase(int b) {
+    fractBase(static_cast<float>(b));
+}
 
-void Vector4D::fractBase(unsigned int b) { fractBase(static_cast<float>(b)); }
+void Vector4D::fractBase(unsigned int b) {
+    fractBase(static_cast<float>(b));
+}
 
 void Vector4D::fractBase(float b) {
     if (b == 0.0f) {

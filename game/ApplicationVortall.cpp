@@ -62,16 +62,24 @@ Vector4D drawVector(float (*draw)()) {
     return Vector4D(third, second, first, 0.0f);
 }
 
-float drawMinusOneOne() { return Random::aleaFloatMinusOneOne(); }
-float drawMinusThreeThree() { return Random::aleaFloatMinusRangeRange(3.0f); }
+float drawMinusOneOne() {
+    return Random::aleaFloatMinusOneOne();
+}
+float drawMinusThreeThree() {
+    return Random::aleaFloatMinusRangeRange(3.0f);
+}
 
 // Requests come from the network: a value that is not finite, or so large that the step
 // could overflow it, would spread through the blows to the whole world.
 constexpr float largestRequestValue = 1.0e6f;
 
-bool isSaneValue(float v) { return std::isfinite(v) && std::fabs(v) <= largestRequestValue; }
+bool isSaneValue(float v) {
+    return std::isfinite(v) && std::fabs(v) <= largestRequestValue;
+}
 
-bool isSane(const Vector4D& v) { return isSaneValue(v.x) && isSaneValue(v.y) && isSaneValue(v.z) && isSaneValue(v.w); }
+bool isSane(const Vector4D& v) {
+    return isSaneValue(v.x) && isSaneValue(v.y) && isSaneValue(v.z) && isSaneValue(v.w);
+}
 
 bool isSane(const Matrix4D& m) {
     for (float v : m.m) {
@@ -84,9 +92,13 @@ bool isSane(const Matrix4D& m) {
 
 // A port outside the UDP range would be cut to 16 bits and bind somewhere else: it counts as
 // no port at all.
-bool isUdpPort(int32_t value) { return value >= 1 && value <= 65535; }
+bool isUdpPort(int32_t value) {
+    return value >= 1 && value <= 65535;
+}
 
-void reportDroppedRequest() { std::cout << "[Warning] request with values out of range dropped" << std::endl; }
+void reportDroppedRequest() {
+    std::cout << "[Warning] request with values out of range dropped" << std::endl;
+}
 
 } // namespace
 
@@ -98,7 +110,9 @@ ApplicationVortall::ApplicationVortall() {
     std::cout << "COUNT_Explosions: " << COUNT_Explosions << std::endl;
 }
 
-ApplicationVortall::~ApplicationVortall() { stopNetwork(); }
+ApplicationVortall::~ApplicationVortall() {
+    stopNetwork();
+}
 
 bool ApplicationVortall::releaseAll() {
     stopNetwork();
@@ -864,7 +878,8 @@ bool ApplicationVortall::moveClient(const Matrix4D& camera) {
 // ---------------------------------------------------------------------------------------------
 // Network protocol, client side
 
-void ApplicationVortall::requestSpawnBullet(const Vector4D& origin, const Vector4D& velocity, const Vector4D& up) {
+void ApplicationVortall::requestSpawnBullet(const Vector4D& origin, const Vector4D& velocity,
+                                            const Vector4D& up) {
     if (!client) {
         return;
     }

@@ -4,9 +4,13 @@
 
 namespace korvum {
 
-void Bullet::dump() const { std::cout << "speed " << speed << std::endl; }
+void Bullet::dump() const {
+    std::cout << "speed " << speed << std::endl;
+}
 
-bool Bullet::update(float dt) { return PhysicalObject::update(dt); }
+bool Bullet::update(float dt) {
+    return PhysicalObject::update(dt);
+}
 
 bool Bullet::fire(const Vector4D& origin, const Vector4D& velocity, const Vector4D& up) {
     Matrix4D& m = *matrixObject;

@@ -13,7 +13,9 @@ Enemy::Enemy() {
     cineticMoment = Vector4D(third, second, first, 0.0f);
 }
 
-void Enemy::dump() const { std::cout << "speed " << speed << std::endl; }
+void Enemy::dump() const {
+    std::cout << "speed " << speed << std::endl;
+}
 
 bool Enemy::update(float dt) {
     // Damage is not time: the common step sees age + dt for its test, then damage is restored.
@@ -24,7 +26,9 @@ bool Enemy::update(float dt) {
     return true;
 }
 
-void Enemy::blow(const Vector4D& point, float strength) { blow(point, strength, getPosition() - point); }
+void Enemy::blow(const Vector4D& point, float strength) {
+    blow(point, strength, getPosition() - point);
+}
 
 void Enemy::blow(const Vector4D& point, float strength, const Vector4D& direction) {
     blowForce.setBaseForce(direction, strength);

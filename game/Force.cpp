@@ -22,6 +22,8 @@ void Force::alive() {
     isAlive = true;
 }
 
-void Force::die() { isAlive = false; }
+void Force::die() {
+    isAlive = false;
+}
 
 } // namespace korvum

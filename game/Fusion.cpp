@@ -2,7 +2,9 @@
 
 namespace korvum {
 
-Fusion::Fusion() { maxAge = 1.0e23f; }
+Fusion::Fusion() {
+    maxAge = 1.0e23f;
+}
 
 bool Fusion::update(float dt) {
     PhysicalObject::update(dt);

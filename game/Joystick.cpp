@@ -4,8 +4,12 @@
 
 namespace korvum {
 
-const float* Joystick::getAxes(int& count) { return glfwGetJoystickAxes(GLFW_JOYSTICK_1, &count); }
+const float* Joystick::getAxes(int& count) {
+    return glfwGetJoystickAxes(GLFW_JOYSTICK_1, &count);
+}
 
-const unsigned char* Joystick::getButtons(int& count) { return glfwGetJoystickButtons(GLFW_JOYSTICK_1, &count); }
+const unsigned char* Joystick::getButtons(int& count) {
+    return glfwGetJoystickButtons(GLFW_JOYSTICK_1, &count);
+}
 
 } // namespace korvum

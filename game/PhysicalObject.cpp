@@ -4,7 +4,9 @@
 
 namespace korvum {
 
-void PhysicalObject::dump() const { std::cout << "speed " << speed << std::endl; }
+void PhysicalObject::dump() const {
+    std::cout << "speed " << speed << std::endl;
+}
 
 void PhysicalObject::changeMatrixObject() {
     // The body itself is never drawn: only its incarnation needs new world limits.
@@ -27,9 +29,13 @@ void PhysicalObject::setIncarnation(IObject3D* o) {
     o->setMatriceObjectLinked(matrixObject);
 }
 
-void PhysicalObject::setPosition(const Vector4D& p) { matrixObject->setPosition(p); }
+void PhysicalObject::setPosition(const Vector4D& p) {
+    matrixObject->setPosition(p);
+}
 
-Vector4D PhysicalObject::getPosition() const { return matrixObject->getPosition(); }
+Vector4D PhysicalObject::getPosition() const {
+    return matrixObject->getPosition();
+}
 
 void PhysicalObject::alive() {
     age = 0.0f;

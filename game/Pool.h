@@ -10,8 +10,7 @@ namespace korvum {
 
 // A fixed set of reusable objects. An element is free exactly when its `available` flag is
 // true: acquire() takes the first free one, and whoever is done with it sets the flag back.
-template <typename T, std::size_t N>
-class Pool {
+template <typename T, std::size_t N> class Pool {
     static_assert(std::is_base_of_v<Object, T>, "pooled elements carry the Object availability flag");
 
 public:

@@ -15,7 +15,9 @@ std::unique_ptr<Shape> Circle::createShape() const {
     return shape;
 }
 
-void Circle::includeShape(Shape* shape) const { includeShape(shape, nullptr); }
+void Circle::includeShape(Shape* shape) const {
+    includeShape(shape, nullptr);
+}
 
 void Circle::includeShape(Shape* shape, const Material* material) const {
     const float step = static_cast<float>(2.0 * std::numbers::pi / division);

@@ -38,7 +38,8 @@ Cylinder::Cylinder(const Vector4D& from, const Vector4D& to, float radius)
     : Cylinder(from, to, radius, radius, true) {}
 
 Cylinder::Cylinder(const Vector4D& from, const Vector4D& to, float radiusStart, float radiusEnd, bool closed)
-    : base(from), length((to - from).norm3D()), radiusStart(radiusStart), radiusEnd(radiusEnd), closed(closed) {
+    : base(from), length((to - from).norm3D()), radiusStart(radiusStart), radiusEnd(radiusEnd),
+      closed(closed) {
     matrix = orientedAlong(from, to);
 }
 

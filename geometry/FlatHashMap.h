@@ -10,8 +10,7 @@ namespace korvum {
 // copyable keys and values. Lookups touch one contiguous run of slots instead of following
 // bucket chains, which matters for the large point and triangle tables of indexed shapes.
 // Hash is a functor turning a key into 64 bits; the table spreads them with Fibonacci hashing.
-template <class Key, class Value, class Hash>
-class FlatHashMap {
+template <class Key, class Value, class Hash> class FlatHashMap {
 public:
     FlatHashMap() { rehash(16); }
 
@@ -47,7 +46,8 @@ public:
         // Backward-shift deletion: pull later entries of the probe run into the hole.
         for (std::size_t next = (hole + 1) & mask; slots[next].used; next = (next + 1) & mask) {
             const std::size_t home = homeOf(slots[next].key);
-            const bool reachable = hole <= next ? (home <= hole || home > next) : (home <= hole && home > next);
+            const bool reachable =
+                hole <= next ? (home <= hole || home > next) : (home <= hole && home > next);
             if (reachable) {
                 slots[hole] = slots[next];
                 hole = next;
@@ -75,8 +75,7 @@ public:
     }
 
     // Calls f(key, value) for every entry, in no particular order.
-    template <class F>
-    void forEach(F&& f) const {
+    template <class F> void forEach(F&& f) const {
         for (const Slot& slot : slots) {
             if (slot.used) {
                 f(slot.key, slot.value);
@@ -92,7 +91,7 @@ private:
     };
 
     std::size_t homeOf(const Key& key) const {
-        return static_cast<std::size_t>((Hash{}(key) * 0x9E3779B97F4A7C15ull) >> shift);
+        return static_cast<std::size_t>((Hash{}(key)*0x9E3779B97F4A7C15ull) >> shift);
     }
 
     // The slot holding key, or the empty slot where it would go.
@@ -129,8 +128,7 @@ private:
 
 // Hash of a pointer's address, for FlatHashMap.
 struct PointerHash {
-    template <class T>
-    uint64_t operator()(T* pointer) const {
+    template <class T> uint64_t operator()(T* pointer) const {
         return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer));
     }
 };

@@ -2,7 +2,9 @@
 
 namespace korvum {
 
-GeometryTemplate::GeometryTemplate() { matrix.setI4(); }
+GeometryTemplate::GeometryTemplate() {
+    matrix.setI4();
+}
 
 std::unique_ptr<Shape> GeometryTemplate::createShape() const {
     auto shape = std::make_unique<Shape>();

@@ -21,8 +21,7 @@ namespace korvum {
 // a key follows the same path as that key did when it was inserted, where no earlier node equalled
 // it, so the descent would end at that key's node anyway. Only points without an identical key
 // descend (which matters when the insertion order makes the tree deep).
-template <class T>
-class Octree {
+template <class T> class Octree {
 public:
     Octree() = default;
     Octree(const Octree&) = delete;
@@ -124,8 +123,8 @@ private:
         }
     };
     static KeyBits bitsOf(const Vector4D& p) {
-        return KeyBits{{std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.y), std::bit_cast<uint32_t>(p.z),
-                        std::bit_cast<uint32_t>(p.w)}};
+        return KeyBits{{std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.y),
+                        std::bit_cast<uint32_t>(p.z), std::bit_cast<uint32_t>(p.w)}};
     }
 
     std::unique_ptr<OctreeNode<T>> root;

@@ -12,8 +12,7 @@ namespace korvum {
 // A node of the point octree: a key point, its value and eight children split by the key's
 // coordinate planes. Child c = (x > key.x) + 2 (y > key.y) + 4 (z > key.z).
 // A node owns its descendants, never the values.
-template <class T>
-class OctreeNode {
+template <class T> class OctreeNode {
 public:
     OctreeNode(const Vector4D& key, const T& value) : key(key), value(value) {}
     OctreeNode(const OctreeNode&) = delete;

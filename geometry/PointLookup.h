@@ -69,7 +69,7 @@ private:
     Octree<uint32_t> tree; // values are positions in keys
     FlatHashMap<Bits, uint32_t, BitsHash> exactKeys;
     FlatHashMap<Cell, uint32_t, BitsHash> grid; // number of keys per neighbourhood
-    bool unusualKey = false; // a key with a non-finite component: only the tree can answer
+    bool unusualKey = false;                    // a key with a non-finite component: only the tree can answer
 };
 
 } // namespace korvum

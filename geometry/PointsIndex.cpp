@@ -5,7 +5,9 @@
 namespace korvum {
 
 namespace {
-std::size_t lowestBit(std::size_t i) { return i & (~i + 1); }
+std::size_t lowestBit(std::size_t i) {
+    return i & (~i + 1);
+}
 } // namespace
 
 ShapeNode* PointsIndex::add(std::unique_ptr<Vector4D> point) {
@@ -75,7 +77,9 @@ ShapeNode* PointsIndex::at(std::size_t rank) const {
     return rank < liveCount ? slots[slotAt(rank)].node.get() : nullptr;
 }
 
-void PointsIndex::prefetchSlot(std::size_t slot) const { __builtin_prefetch(&slots[slot]); }
+void PointsIndex::prefetchSlot(std::size_t slot) const {
+    __builtin_prefetch(&slots[slot]);
+}
 
 std::size_t PointsIndex::slotAt(std::size_t rank) const {
     // Binary lifting over the blocks: the largest run of whole blocks holding at most `rank` entries.

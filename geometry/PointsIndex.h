@@ -49,8 +49,7 @@ public:
     void prefetchSlot(std::size_t slot) const;
 
     // Calls f(node) for every node in order.
-    template <class F>
-    void forEach(F&& f) const {
+    template <class F> void forEach(F&& f) const {
         for (const Entry& entry : slots) {
             if (entry.node) {
                 f(entry.node.get());
@@ -69,8 +68,8 @@ private:
 
     std::vector<Entry> slots; // in order; removed entries are empty until the next compaction
     FlatHashMap<const Vector4D*, std::size_t, PointerHash> slotOfPoint;
-    std::vector<uint64_t> alive;          // one bit per slot
-    std::vector<int32_t> counts{0};       // Fenwick tree of live slots per block, 1-based
+    std::vector<uint64_t> alive;    // one bit per slot
+    std::vector<int32_t> counts{0}; // Fenwick tree of live slots per block, 1-based
     std::size_t liveCount = 0;
 };
 

@@ -12,7 +12,9 @@ Shape::Shape(const Shape& other) : ISerializable(other) {
     }
 }
 
-Shape::~Shape() { releaseTriangles(); }
+Shape::~Shape() {
+    releaseTriangles();
+}
 
 void Shape::dump() const {
     Object::dump();
@@ -58,7 +60,9 @@ bool Shape::hasTriangle(const Triangle& t) const {
     return false;
 }
 
-void Shape::addTriangle(Triangle* t) { appendTriangle(t); }
+void Shape::addTriangle(Triangle* t) {
+    appendTriangle(t);
+}
 
 void Shape::appendTriangle(Triangle* t) {
     if (t == nullptr || positions.contains(t)) {
@@ -77,7 +81,9 @@ bool Shape::unlinkTriangle(Triangle* t) {
     return true;
 }
 
-bool Shape::removeTriangle(Triangle* t) { return unlinkTriangle(t); }
+bool Shape::removeTriangle(Triangle* t) {
+    return unlinkTriangle(t);
+}
 
 void Shape::transform(const Matrix4D& m) {
     for (Triangle* t : triangles) {
@@ -92,7 +98,9 @@ void Shape::enlarge(float factor) {
     transform(scale);
 }
 
-void Shape::clear() { releaseTriangles(); }
+void Shape::clear() {
+    releaseTriangles();
+}
 
 void Shape::releaseTriangles() {
     for (Triangle* t : triangles) {
@@ -213,8 +221,8 @@ bool Shape::operator==(const Shape& other) const {
 }
 
 void Shape::addQuad(const Vector4D& a, const Vector4D& b, const Vector4D& c, const Vector4D& d,
-                    const Material* material, bool, const Vector4D* na, const Vector4D* nb, const Vector4D* nc,
-                    const Vector4D* nd) {
+                    const Material* material, bool, const Vector4D* na, const Vector4D* nb,
+                    const Vector4D* nc, const Vector4D* nd) {
     if (a == b || b == c) {
         addTriangle(new Triangle(a, c, d, material, na, nc, nd));
     } else if (c == d) {
@@ -227,14 +235,16 @@ void Shape::addQuad(const Vector4D& a, const Vector4D& b, const Vector4D& c, con
     }
 }
 
-void Shape::addQuad(const Vector4D& a, const Vector4D& b, const Vector4D& c, const Vector4D& d, float, bool flag) {
+void Shape::addQuad(const Vector4D& a, const Vector4D& b, const Vector4D& c, const Vector4D& d, float,
+                    bool flag) {
     addQuad(a, b, c, d, nullptr, flag, nullptr, nullptr, nullptr, nullptr);
 }
 
 std::unique_ptr<Shape> Shape::generateCube() {
     const Vector4D p[8] = {{0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1},
                            {0, 0, 1, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 1, 1}};
-    const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {6, 7, 3, 2}, {2, 0, 4, 6}, {1, 3, 7, 5}};
+    const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                             {6, 7, 3, 2}, {2, 0, 4, 6}, {1, 3, 7, 5}};
     auto cube = std::make_unique<Shape>();
     for (const auto& face : faces) {
         cube->addQuad(p[face[0]], p[face[1]], p[face[2]], p[face[3]], 0.0f, false);

@@ -97,7 +97,8 @@ bool ShapeIndexed::removeTriangle(Triangle* t) {
     indexesComputed = false;
     Vector4D* corners[3] = {t->getPoint(0), t->getPoint(1), t->getPoint(2)};
     for (int i = 0; i < 3; ++i) {
-        if (corners[i] == nullptr || (i > 0 && corners[i] == corners[0]) || (i > 1 && corners[i] == corners[1])) {
+        if (corners[i] == nullptr || (i > 0 && corners[i] == corners[0]) ||
+            (i > 1 && corners[i] == corners[1])) {
             continue; // each shared point once
         }
         if (ShapeNode* node = pointsIndex.find(corners[i])) {
@@ -224,8 +225,9 @@ bool ShapeIndexed::reduceDetail(float factor) {
 void ShapeIndexed::destroyDeferred() {
     // In the order of their identifiers, each removal from the instance registry lands next to
     // the previous one instead of at a random place of a large tree.
-    std::sort(deferred.begin(), deferred.end(),
-              [](const std::unique_ptr<Object>& a, const std::unique_ptr<Object>& b) { return a->id < b->id; });
+    std::sort(
+        deferred.begin(), deferred.end(),
+        [](const std::unique_ptr<Object>& a, const std::unique_ptr<Object>& b) { return a->id < b->id; });
     deferred.clear();
     retiredPoints.clear();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
-#include <algorithm>
 #include <vector>
 
 #include "geometry/PointLookup.h"
@@ -65,10 +65,7 @@ class ShapeIndexed : public Shape {
     // The node of a shared point by identity, or null.
     ShapeNode* getNodeOfPoint(const Vector4D* p) const { return pointsIndex.find(p); }
     // Calls f(node) for every node in the points order (the GPU vertex order).
-    template <class F>
-    void forEachNode(F&& f) const {
-        pointsIndex.forEach(f);
-    }
+    template <class F> void forEachNode(F&& f) const { pointsIndex.forEach(f); }
     bool areIndexesComputed() const { return indexesComputed; }
     bool isCollapseToMiddle() const { return collapseToMiddle; }
     void setCollapseToMiddle(bool value) { collapseToMiddle = value; }

@@ -41,7 +41,9 @@ bool ShapeNode::hasTriangle(const Triangle& t) const {
     return std::any_of(triangles.begin(), triangles.end(), [&t](const Triangle* own) { return *own == t; });
 }
 
-Triangle* ShapeNode::hasLastTriangle() const { return triangles.size() == 1 ? triangles.front() : nullptr; }
+Triangle* ShapeNode::hasLastTriangle() const {
+    return triangles.size() == 1 ? triangles.front() : nullptr;
+}
 
 void ShapeNode::computeNormal() {
     normal.setNull();

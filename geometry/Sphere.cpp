@@ -5,7 +5,9 @@
 
 namespace korvum {
 
-Sphere::Sphere(const Vector4D& center, float radius) : radius(radius) { matrix = positioned(center); }
+Sphere::Sphere(const Vector4D& center, float radius) : radius(radius) {
+    matrix = positioned(center);
+}
 
 void Sphere::includeShape(Shape* shape, const Material* material) const {
     if (division <= 1) {

@@ -75,7 +75,8 @@ Triangle& Triangle::operator=(const Triangle& other) {
     material = other.material;
     tagged = other.tagged;
     copyPoints(other.points);
-    const Vector4D* otherNormals[3] = {other.normals[0].get(), other.normals[1].get(), other.normals[2].get()};
+    const Vector4D* otherNormals[3] = {other.normals[0].get(), other.normals[1].get(),
+                                       other.normals[2].get()};
     copyNormals(otherNormals);
     return *this;
 }
@@ -199,7 +200,9 @@ void Triangle::releasePoint(int i) {
     points[i] = nullptr;
 }
 
-void Triangle::releaseNormal(int i) { normals[i].reset(); }
+void Triangle::releaseNormal(int i) {
+    normals[i].reset();
+}
 
 void Triangle::releasePoints() {
     for (int i = 0; i < 3; ++i) {
@@ -236,7 +239,9 @@ bool Triangle::hasPoint(const Vector4D& point) const {
     return false;
 }
 
-bool Triangle::hasNormals() const { return static_cast<bool>(normals[0]); }
+bool Triangle::hasNormals() const {
+    return static_cast<bool>(normals[0]);
+}
 
 bool Triangle::setNormal(const Vector4D& point, const Vector4D& normal) {
     for (int i = 0; i < 3; ++i) {

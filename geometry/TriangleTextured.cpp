@@ -15,7 +15,9 @@ TriangleTextured::TriangleTextured(const Vector4D& a, const Vector4D& b, const V
     copyMapCoords(given);
 }
 
-TriangleTextured::~TriangleTextured() { releaseMapCoords(); }
+TriangleTextured::~TriangleTextured() {
+    releaseMapCoords();
+}
 
 void TriangleTextured::dump() const {
     Triangle::dump();
@@ -45,7 +47,9 @@ void TriangleTextured::releaseMapCoords() {
     }
 }
 
-void TriangleTextured::releaseMapCoord(int i) { mapCoords[i].reset(); }
+void TriangleTextured::releaseMapCoord(int i) {
+    mapCoords[i].reset();
+}
 
 void TriangleTextured::addShapeQuad(Shape* shape, const Vector4D& a, const Vector4D& b, const Vector4D& c,
                                     const Vector4D& d, const Material* material, bool, const Vector4D* na,

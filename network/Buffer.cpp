@@ -9,7 +9,8 @@
 
 namespace korvum {
 
-Buffer::Buffer(unsigned long long size) : data(std::make_unique_for_overwrite<unsigned char[]>(size)), size(size) {}
+Buffer::Buffer(unsigned long long size)
+    : data(std::make_unique_for_overwrite<unsigned char[]>(size)), size(size) {}
 
 Buffer::Buffer(const Buffer& other)
     : Object(other), data(std::make_unique_for_overwrite<unsigned char[]>(other.size)), size(other.size),
@@ -95,17 +96,29 @@ bool Buffer::getUnsigned(unsigned long long& value, int width) {
     return true;
 }
 
-bool Buffer::add(bool value) { return addUnsigned(value ? 1 : 0, 1); }
+bool Buffer::add(bool value) {
+    return addUnsigned(value ? 1 : 0, 1);
+}
 
-bool Buffer::add(short value) { return addUnsigned(static_cast<uint16_t>(value), 2); }
+bool Buffer::add(short value) {
+    return addUnsigned(static_cast<uint16_t>(value), 2);
+}
 
-bool Buffer::add(int value) { return addUnsigned(static_cast<uint32_t>(value), 4); }
+bool Buffer::add(int value) {
+    return addUnsigned(static_cast<uint32_t>(value), 4);
+}
 
-bool Buffer::add(unsigned long long value) { return addUnsigned(value, 8); }
+bool Buffer::add(unsigned long long value) {
+    return addUnsigned(value, 8);
+}
 
-bool Buffer::add(float value) { return addUnsigned(std::bit_cast<uint32_t>(value), 4); }
+bool Buffer::add(float value) {
+    return addUnsigned(std::bit_cast<uint32_t>(value), 4);
+}
 
-bool Buffer::add(double value) { return addUnsigned(std::bit_cast<uint64_t>(value), 8); }
+bool Buffer::add(double value) {
+    return addUnsigned(std::bit_cast<uint64_t>(value), 8);
+}
 
 bool Buffer::addText(const char* text, unsigned long long count) {
     // The whole text, its terminator and its count must fit, or nothing is written.
@@ -170,7 +183,9 @@ bool Buffer::get(int& value) {
     return true;
 }
 
-bool Buffer::get(unsigned long long& value) { return getUnsigned(value, 8); }
+bool Buffer::get(unsigned long long& value) {
+    return getUnsigned(value, 8);
+}
 
 bool Buffer::get(float& value) {
     unsigned long long raw;

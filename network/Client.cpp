@@ -8,7 +8,9 @@ namespace korvum {
 
 Client::Client() : lastServerMessage(bufferSize) {}
 
-Client::~Client() { stopReadingThread(); }
+Client::~Client() {
+    stopReadingThread();
+}
 
 void Client::dump() const {
     NetworkAgent::dump();
@@ -26,7 +28,9 @@ void Client::setServerAddress(const std::string& host) {
     }
 }
 
-bool Client::initConnection() { return socket != nullptr && socket->connectTo(); }
+bool Client::initConnection() {
+    return socket != nullptr && socket->connectTo();
+}
 
 bool Client::initReadPoolLastServer() {
     if (isReading || readingThreadRunning()) {
@@ -52,7 +56,9 @@ bool Client::endReadPoolLastServer() {
     return true;
 }
 
-bool Client::writeServer(const Buffer& b) { return socket != nullptr && socket->send(b); }
+bool Client::writeServer(const Buffer& b) {
+    return socket != nullptr && socket->send(b);
+}
 
 bool Client::writeServerNACK(Buffer& b) {
     if (!prepareMessageWithCode(b, kindUnacknowledged)) {
@@ -69,11 +75,17 @@ bool Client::writeServerACK(Buffer& b) {
     return true;
 }
 
-bool Client::readServer(Buffer& b) { return socket != nullptr && socket->receive(b); }
+bool Client::readServer(Buffer& b) {
+    return socket != nullptr && socket->receive(b);
+}
 
-bool Client::readLastServer(Buffer& b) { return lastServerMessage.pop(b); }
+bool Client::readLastServer(Buffer& b) {
+    return lastServerMessage.pop(b);
+}
 
-bool Client::readLastServer(Buffer& b, unsigned long long& number) { return lastServerMessage.pop(b, number); }
+bool Client::readLastServer(Buffer& b, unsigned long long& number) {
+    return lastServerMessage.pop(b, number);
+}
 
 bool Client::manageMessageNACK(const Buffer& b, const unsigned long long& number) {
     return lastServerMessage.push(b, number);
@@ -112,8 +124,8 @@ void Client::threadRead(Client* client) {
         if (!client->isFromServer(sender)) {
             char text[INET_ADDRSTRLEN] = {};
             inet_ntop(AF_INET, &sender.sin_addr, text, sizeof(text));
-            LogLine() << "[Warning] client dropped a datagram from " << text << " Port: " << ntohs(sender.sin_port)
-                      << ", which is not its server";
+            LogLine() << "[Warning] client dropped a datagram from " << text
+                      << " Port: " << ntohs(sender.sin_port) << ", which is not its server";
             continue;
         }
         if (b.getLength() < headerLength) {

@@ -8,7 +8,9 @@
 
 namespace korvum {
 
-ClientStub::ClientStub() : NetworkAgent(nullptr) { isActive = false; }
+ClientStub::ClientStub() : NetworkAgent(nullptr) {
+    isActive = false;
+}
 
 ClientStub::ClientStub(const ClientStub& other) : NetworkAgent(other.socket), address(other.address) {
     isActive = other.isActive.load();
@@ -26,7 +28,8 @@ ClientStub& ClientStub::operator=(const ClientStub& other) {
 void ClientStub::dump() const {
     char text[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &address.sin_addr, text, sizeof(text));
-    LogLine() << "ClientStub isActive: " << isActive << " address: " << text << " Port: " << ntohs(address.sin_port);
+    LogLine() << "ClientStub isActive: " << isActive << " address: " << text
+              << " Port: " << ntohs(address.sin_port);
 }
 
 bool ClientStub::operator==(const ClientStub& other) const {

@@ -22,8 +22,7 @@ public:
         std::cout.flush();
     }
 
-    template <typename T>
-    LogLine& operator<<(const T& value) {
+    template <typename T> LogLine& operator<<(const T& value) {
         text << value;
         return *this;
     }

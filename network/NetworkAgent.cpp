@@ -7,20 +7,28 @@
 
 namespace korvum {
 
-NetworkAgent::NetworkAgent() : socket(nullptr), ownedSocket(std::make_unique<Socket>()) { socket = ownedSocket.get(); }
+NetworkAgent::NetworkAgent() : socket(nullptr), ownedSocket(std::make_unique<Socket>()) {
+    socket = ownedSocket.get();
+}
 
 NetworkAgent::NetworkAgent(Socket* linkedSocket) : socket(linkedSocket) {}
 
-NetworkAgent::~NetworkAgent() { stopReadingThread(); }
+NetworkAgent::~NetworkAgent() {
+    stopReadingThread();
+}
 
 void NetworkAgent::dump() const {
     LogLine() << getInstanceClassName() << " messageId: " << messageId << " bufferSize: " << bufferSize
               << " isActive: " << isActive << " isReading: " << isReading;
 }
 
-bool NetworkAgent::initConnection() { return true; }
+bool NetworkAgent::initConnection() {
+    return true;
+}
 
-void NetworkAgent::setBufferSize(unsigned long long n) { bufferSize = n; }
+void NetworkAgent::setBufferSize(unsigned long long n) {
+    bufferSize = n;
+}
 
 void NetworkAgent::setPort(int p) {
     if (socket != nullptr) {

@@ -7,8 +7,12 @@ NetworkManager* NetworkManager::getInstance() {
     return &instance;
 }
 
-bool NetworkManager::init() { return true; }
+bool NetworkManager::init() {
+    return true;
+}
 
-bool NetworkManager::endService() { return true; }
+bool NetworkManager::endService() {
+    return true;
+}
 
 } // namespace korvum

@@ -11,8 +11,7 @@ namespace korvum {
 // A first-in first-out queue shared by two threads; push and pop exclude each other.
 // It owns its elements only as far as T does: with raw pointers, whoever pops one owns
 // what it points to.
-template <typename T>
-class QueueSafe : public Object {
+template <typename T> class QueueSafe : public Object {
     KORVUM_CLASS_NAME(QueueSafe)
 
     QueueSafe() = default;

@@ -8,7 +8,9 @@ namespace korvum {
 
 Server::Server(int clientCount) : clientCount(std::max(clientCount, 0)), clients(this->clientCount) {}
 
-Server::~Server() { stopReadingThread(); }
+Server::~Server() {
+    stopReadingThread();
+}
 
 void Server::dump() const {
     NetworkAgent::dump();
@@ -17,9 +19,13 @@ void Server::dump() const {
     }
 }
 
-bool Server::initConnection() { return socket != nullptr && socket->openConnections(); }
+bool Server::initConnection() {
+    return socket != nullptr && socket->openConnections();
+}
 
-void Server::setBufferSize(unsigned long long n) { bufferSize = n; }
+void Server::setBufferSize(unsigned long long n) {
+    bufferSize = n;
+}
 
 bool Server::initReadPoolClients() {
     if (isReading || readingThreadRunning()) {
@@ -79,9 +85,13 @@ bool Server::checkAddClient(ClientStub& stub, int& index) {
     return false;
 }
 
-bool Server::hasRequest() const { return !requests.isEmpty(); }
+bool Server::hasRequest() const {
+    return !requests.isEmpty();
+}
 
-Buffer* Server::feedRequest() { return requests.pop().release(); }
+Buffer* Server::feedRequest() {
+    return requests.pop().release();
+}
 
 bool Server::sendMessage(const Buffer& b, int i) {
     if (!isEntry(i) || !clients[i].isActive) {

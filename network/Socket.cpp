@@ -25,7 +25,9 @@ std::string dottedAddress(const sockaddr_in& address) {
 
 Socket::Socket() = default;
 
-Socket::~Socket() { end(); }
+Socket::~Socket() {
+    end();
+}
 
 void Socket::dump() const {
     LogLine() << "Socket handle: " << handle << " port: " << port << " host: " << host
@@ -105,9 +107,11 @@ bool Socket::receiveDatagram(Buffer& b, sockaddr_in& sender, const char* failure
         b.setLength(0);
         return false;
     }
-    LogLine() << "[Information] " << senderLabel << dottedAddress(sender) << " Port: " << ntohs(sender.sin_port);
+    LogLine() << "[Information] " << senderLabel << dottedAddress(sender)
+              << " Port: " << ntohs(sender.sin_port);
     if (static_cast<unsigned long long>(received) > b.getSize()) {
-        LogLine() << "[Warning] datagram of " << received << " bytes dropped: the buffer holds " << b.getSize();
+        LogLine() << "[Warning] datagram of " << received << " bytes dropped: the buffer holds "
+                  << b.getSize();
         b.setLength(0);
         return true;
     }
@@ -128,12 +132,14 @@ bool Socket::receiveFrom(ClientStub& from, Buffer& b) const {
     return receiveDatagram(b, from.address, "[ERROR] recvfrom() is failing", false, "client: ");
 }
 
-bool Socket::send(const Buffer& b) const { return sendTo(address, b); }
+bool Socket::send(const Buffer& b) const {
+    return sendTo(address, b);
+}
 
 bool Socket::sendTo(const sockaddr_in& to, const Buffer& b) const {
     // MSG_NOSIGNAL: a send racing with wake() must fail, not raise SIGPIPE.
-    ssize_t sent = sendto(handle, b.getData(), b.getLength(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to),
-                          sizeof(to));
+    ssize_t sent = sendto(handle, b.getData(), b.getLength(), MSG_NOSIGNAL,
+                          reinterpret_cast<const sockaddr*>(&to), sizeof(to));
     if (sent < 0 || static_cast<unsigned long long>(sent) != b.getLength()) {
         LogLine() << "[ERROR] sendto() is failing";
         return false;

@@ -4,8 +4,7 @@
 
 SwapIntervalFunction wglSwapIntervalEXT = nullptr;
 
-bool BaseGL::init()
-{
+bool BaseGL::init() {
     wglSwapIntervalEXT = nullptr;
     if (glfwGetCurrentContext() == nullptr) {
         return false;
@@ -14,8 +13,7 @@ bool BaseGL::init()
     return true;
 }
 
-void BaseGL::setVSync(bool on)
-{
+void BaseGL::setVSync(bool on) {
     if (wglSwapIntervalEXT != nullptr) {
         wglSwapIntervalEXT(on ? 1 : 0);
     }

@@ -19,8 +19,7 @@ PFNGLDISABLEVERTEXATTRIBARRAYPROC pglDisableVertexAttribArray = nullptr;
 PFNGLVERTEXATTRIBPOINTERPROC pglVertexAttribPointer = nullptr;
 PFNGLDELETEBUFFERSPROC pglDeleteBuffers = nullptr;
 
-void describeAttribute(GLuint index, GLint components, std::size_t offset)
-{
+void describeAttribute(GLuint index, GLint components, std::size_t offset) {
     pglVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, sizeof(GPattern),
                            reinterpret_cast<const void*>(offset));
     pglEnableVertexAttribArray(index);
@@ -28,8 +27,7 @@ void describeAttribute(GLuint index, GLint components, std::size_t offset)
 
 } // namespace
 
-bool GLBaseStructure::init()
-{
+bool GLBaseStructure::init() {
     pglGenBuffers = nullptr;
     pglGenVertexArrays = nullptr;
     pglDeleteVertexArrays = nullptr;
@@ -45,7 +43,8 @@ bool GLBaseStructure::init()
            lookUpEntryPoint(pglGenVertexArrays, "glGenVertexArrays") &&
            lookUpEntryPoint(pglDeleteVertexArrays, "glDeleteVertexArrays") &&
            lookUpEntryPoint(pglBindVertexArray, "glBindVertexArray") &&
-           lookUpEntryPoint(pglBufferData, "glBufferData") && lookUpEntryPoint(pglBindBuffer, "glBindBuffer") &&
+           lookUpEntryPoint(pglBufferData, "glBufferData") &&
+           lookUpEntryPoint(pglBindBuffer, "glBindBuffer") &&
            lookUpEntryPoint(pglBufferSubData, "glBufferSubData") &&
            lookUpEntryPoint(pglEnableVertexAttribArray, "glEnableVertexAttribArray") &&
            lookUpEntryPoint(pglDisableVertexAttribArray, "glDisableVertexAttribArray") &&
@@ -53,13 +52,12 @@ bool GLBaseStructure::init()
            lookUpEntryPoint(pglDeleteBuffers, "glDeleteBuffers");
 }
 
-GLBaseStructure::~GLBaseStructure()
-{
+GLBaseStructure::~GLBaseStructure() {
     releaseBuffers();
 }
 
-bool GLBaseStructure::make(GPattern* newPatterns, int patternCount, std::uint32_t* newIndices, int newIndexCount)
-{
+bool GLBaseStructure::make(GPattern* newPatterns, int patternCount, std::uint32_t* newIndices,
+                           int newIndexCount) {
     releaseBuffers();
     patterns.reset(newPatterns);
     indices.reset(newIndices);
@@ -69,7 +67,8 @@ bool GLBaseStructure::make(GPattern* newPatterns, int patternCount, std::uint32_
 
     pglGenBuffers(1, &vertexBuffer);
     pglBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    pglBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(patternCount) * static_cast<GLsizeiptr>(sizeof(GPattern)),
+    pglBufferData(GL_ARRAY_BUFFER,
+                  static_cast<GLsizeiptr>(patternCount) * static_cast<GLsizeiptr>(sizeof(GPattern)),
                   patterns.get(), vertexUsage);
     describeAttribute(ShaderProgramBase::positionIndex, 3, offsetof(GPattern, x));
     describeAttribute(ShaderProgramBase::normalIndex, 3, offsetof(GPattern, nx));
@@ -81,14 +80,13 @@ bool GLBaseStructure::make(GPattern* newPatterns, int patternCount, std::uint32_
     pglGenBuffers(1, &indexBuffer);
     pglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     pglBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                  static_cast<GLsizeiptr>(indexCount) * static_cast<GLsizeiptr>(sizeof(std::uint32_t)), indices.get(),
-                  indexUsage);
+                  static_cast<GLsizeiptr>(indexCount) * static_cast<GLsizeiptr>(sizeof(std::uint32_t)),
+                  indices.get(), indexUsage);
     pglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     return true;
 }
 
-void GLBaseStructure::draw()
-{
+void GLBaseStructure::draw() {
     pglBindVertexArray(vertexArray);
     pglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     // Without indices there is nothing to draw (and no vertex array to draw from).
@@ -99,8 +97,7 @@ void GLBaseStructure::draw()
     pglBindVertexArray(0);
 }
 
-bool GLBaseStructure::reorganize()
-{
+bool GLBaseStructure::reorganize() {
     if (indexBuffer == 0 || !indices) {
         return true;
     }
@@ -112,8 +109,7 @@ bool GLBaseStructure::reorganize()
     return true;
 }
 
-void GLBaseStructure::releaseVBOs()
-{
+void GLBaseStructure::releaseVBOs() {
     if (vertexBuffer != 0) {
         pglBindBuffer(GL_ARRAY_BUFFER, 0);
         pglDeleteBuffers(1, &vertexBuffer);
@@ -126,16 +122,14 @@ void GLBaseStructure::releaseVBOs()
     }
 }
 
-void GLBaseStructure::releaseVAO()
-{
+void GLBaseStructure::releaseVAO() {
     if (vertexArray != 0) {
         pglDeleteVertexArrays(1, &vertexArray);
         vertexArray = 0;
     }
 }
 
-void GLBaseStructure::releaseBuffers()
-{
+void GLBaseStructure::releaseBuffers() {
     patterns.reset();
     indices.reset();
     // Nothing is left to draw.
@@ -144,8 +138,7 @@ void GLBaseStructure::releaseBuffers()
     releaseVAO();
 }
 
-bool GLBaseStructure::clear()
-{
+bool GLBaseStructure::clear() {
     releaseBuffers();
     return true;
 }

@@ -4,28 +4,24 @@
 
 #include <iostream>
 
-void GPattern::setPoint(const Vector4D& point)
-{
+void GPattern::setPoint(const Vector4D& point) {
     x = point.x;
     y = point.y;
     z = point.z;
 }
 
-void GPattern::setNormal(const Vector4D& normal)
-{
+void GPattern::setNormal(const Vector4D& normal) {
     nx = normal.x;
     ny = normal.y;
     nz = normal.z;
 }
 
-void GPattern::setUV(float textureU, float textureV)
-{
+void GPattern::setUV(float textureU, float textureV) {
     u = textureU;
     v = textureV;
 }
 
-void GPattern::dump() const
-{
+void GPattern::dump() const {
     std::cout << "x: " << x << " y: " << y << " z: " << z << std::endl;
     std::cout << "nx: " << nx << " ny: " << ny << " nz: " << nz << std::endl;
 }

@@ -11,8 +11,7 @@ PFNGLGETSHADERINFOLOGPROC pglGetShaderInfoLog = nullptr;
 PFNGLGETPROGRAMINFOLOGPROC pglGetProgramInfoLog = nullptr;
 
 // The driver's log ends with a line break of its own; the message adds its line end.
-std::string withoutTrailingLineBreaks(const char* log)
-{
+std::string withoutTrailingLineBreaks(const char* log) {
     std::string text(log);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
         text.pop_back();
@@ -22,16 +21,14 @@ std::string withoutTrailingLineBreaks(const char* log)
 
 } // namespace
 
-bool OpenGLError::init()
-{
+bool OpenGLError::init() {
     pglGetShaderInfoLog = nullptr;
     pglGetProgramInfoLog = nullptr;
     return lookUpEntryPoint(pglGetShaderInfoLog, "glGetShaderInfoLog") &&
            lookUpEntryPoint(pglGetProgramInfoLog, "glGetProgramInfoLog");
 }
 
-void OpenGLError::dump() const
-{
+void OpenGLError::dump() const {
     char log[logCapacity];
     if (program != 0) {
         log[0] = '\0';

@@ -16,8 +16,7 @@ PFNGLDELETESHADERPROC pglDeleteShader = nullptr;
 
 } // namespace
 
-bool Shader::init()
-{
+bool Shader::init() {
     pglCreateShader = nullptr;
     pglShaderSource = nullptr;
     pglCompileShader = nullptr;
@@ -30,31 +29,26 @@ bool Shader::init()
            lookUpEntryPoint(pglDeleteShader, "glDeleteShader");
 }
 
-Shader::Shader(const std::string& text)
-{
+Shader::Shader(const std::string& text) {
     setSource(text);
 }
 
-Shader::~Shader()
-{
+Shader::~Shader() {
     if (shaderName != 0) {
         pglDeleteShader(shaderName);
     }
 }
 
-void Shader::setSource(const std::string& text)
-{
+void Shader::setSource(const std::string& text) {
     source = text;
     std::cout << "[information] Source shader: " << source << std::endl;
 }
 
-void Shader::setFileName(const std::string& name)
-{
+void Shader::setFileName(const std::string& name) {
     fileName = name;
 }
 
-bool Shader::read()
-{
+bool Shader::read() {
     std::ifstream file(fileName);
     if (!file.is_open()) {
         std::cout << "[ERROR] unable to open source file" << std::endl;
@@ -72,8 +66,7 @@ bool Shader::read()
     return true;
 }
 
-bool Shader::make()
-{
+bool Shader::make() {
     // Making again replaces the earlier shader object instead of leaking it.
     if (shaderName != 0) {
         pglDeleteShader(shaderName);
@@ -92,8 +85,8 @@ bool Shader::make()
     if (status == GL_TRUE) {
         return true;
     }
-    std::cout << "[ERROR] Failed to compile " << (stage == GL_FRAGMENT_SHADER ? "fragment" : "vertex") << " shader"
-              << std::endl;
+    std::cout << "[ERROR] Failed to compile " << (stage == GL_FRAGMENT_SHADER ? "fragment" : "vertex")
+              << " shader" << std::endl;
     OpenGLError error;
     error.setShader(shaderName);
     error.dump();

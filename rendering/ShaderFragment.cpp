@@ -2,8 +2,7 @@
 
 ShaderFragment::ShaderFragment() : Shader(stageFragment) {}
 
-ShaderFragment::ShaderFragment(const std::string& source) : Shader(stageFragment)
-{
+ShaderFragment::ShaderFragment(const std::string& source) : Shader(stageFragment) {
     setSource(source);
 }
 

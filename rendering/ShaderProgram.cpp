@@ -29,8 +29,7 @@ PFNGLBINDATTRIBLOCATIONPROC pglBindAttribLocation = nullptr;
 
 const ShaderProgram* ShaderProgram::programInUse = nullptr;
 
-bool ShaderProgram::init()
-{
+bool ShaderProgram::init() {
     pglCreateProgram = nullptr;
     pglAttachShader = nullptr;
     pglDetachShader = nullptr;
@@ -49,29 +48,28 @@ bool ShaderProgram::init()
     return lookUpEntryPoint(pglCreateProgram, "glCreateProgram") &&
            lookUpEntryPoint(pglAttachShader, "glAttachShader") &&
            lookUpEntryPoint(pglDetachShader, "glDetachShader") &&
-           lookUpEntryPoint(pglLinkProgram, "glLinkProgram") && lookUpEntryPoint(pglUseProgram, "glUseProgram") &&
+           lookUpEntryPoint(pglLinkProgram, "glLinkProgram") &&
+           lookUpEntryPoint(pglUseProgram, "glUseProgram") &&
            lookUpEntryPoint(pglGetProgramiv, "glGetProgramiv") &&
            lookUpEntryPoint(pglDeleteProgram, "glDeleteProgram") &&
            lookUpEntryPoint(pglGetUniformLocation, "glGetUniformLocation") &&
            lookUpEntryPoint(pglUniformMatrix4fv, "glUniformMatrix4fv") &&
            lookUpEntryPoint(pglGetAttribLocation, "glGetAttribLocation") &&
            lookUpEntryPoint(pglUniform1i, "glUniform1i") && lookUpEntryPoint(pglUniform1f, "glUniform1f") &&
-           lookUpEntryPoint(pglUniform3fv, "glUniform3fv") && lookUpEntryPoint(pglUniform4fv, "glUniform4fv") &&
+           lookUpEntryPoint(pglUniform3fv, "glUniform3fv") &&
+           lookUpEntryPoint(pglUniform4fv, "glUniform4fv") &&
            lookUpEntryPoint(pglBindAttribLocation, "glBindAttribLocation");
 }
 
-bool ShaderProgram::bindAttributes()
-{
+bool ShaderProgram::bindAttributes() {
     return false;
 }
 
-bool ShaderProgram::checkAttributeBinding()
-{
+bool ShaderProgram::checkAttributeBinding() {
     return true;
 }
 
-ShaderProgram::~ShaderProgram()
-{
+ShaderProgram::~ShaderProgram() {
     if (pglUseProgram != nullptr) {
         pglUseProgram(0);
     }
@@ -83,22 +81,19 @@ ShaderProgram::~ShaderProgram()
     }
 }
 
-void ShaderProgram::dump()
-{
+void ShaderProgram::dump() {
     std::cout << "program: " << programName << std::endl;
     std::cout << "codeName: " << codeName << std::endl;
 }
 
-void ShaderProgram::detach(std::uint32_t& attachedShader)
-{
+void ShaderProgram::detach(std::uint32_t& attachedShader) {
     if (attachedShader != 0) {
         pglDetachShader(programName, attachedShader);
         attachedShader = 0;
     }
 }
 
-void ShaderProgram::replaceVertex(ShaderVertex* shader, bool owned)
-{
+void ShaderProgram::replaceVertex(ShaderVertex* shader, bool owned) {
     if (vertex != nullptr && vertexOwned) {
         detach(attachedVertex);
         delete vertex;
@@ -107,8 +102,7 @@ void ShaderProgram::replaceVertex(ShaderVertex* shader, bool owned)
     vertexOwned = owned;
 }
 
-void ShaderProgram::replaceFragment(ShaderFragment* shader, bool owned)
-{
+void ShaderProgram::replaceFragment(ShaderFragment* shader, bool owned) {
     if (fragment != nullptr && fragmentOwned) {
         detach(attachedFragment);
         delete fragment;
@@ -117,28 +111,23 @@ void ShaderProgram::replaceFragment(ShaderFragment* shader, bool owned)
     fragmentOwned = owned;
 }
 
-void ShaderProgram::setVertexOwned(ShaderVertex* shader)
-{
+void ShaderProgram::setVertexOwned(ShaderVertex* shader) {
     replaceVertex(shader, true);
 }
 
-void ShaderProgram::setFragmentOwned(ShaderFragment* shader)
-{
+void ShaderProgram::setFragmentOwned(ShaderFragment* shader) {
     replaceFragment(shader, true);
 }
 
-void ShaderProgram::setVertex(ShaderVertex* shader)
-{
+void ShaderProgram::setVertex(ShaderVertex* shader) {
     replaceVertex(shader, false);
 }
 
-void ShaderProgram::setFragment(ShaderFragment* shader)
-{
+void ShaderProgram::setFragment(ShaderFragment* shader) {
     replaceFragment(shader, false);
 }
 
-void ShaderProgram::releaseVertex()
-{
+void ShaderProgram::releaseVertex() {
     if (vertex == nullptr) {
         return;
     }
@@ -149,8 +138,7 @@ void ShaderProgram::releaseVertex()
     vertex = nullptr;
 }
 
-void ShaderProgram::releaseFragment()
-{
+void ShaderProgram::releaseFragment() {
     if (fragment == nullptr) {
         return;
     }
@@ -161,8 +149,7 @@ void ShaderProgram::releaseFragment()
     fragment = nullptr;
 }
 
-bool ShaderProgram::make()
-{
+bool ShaderProgram::make() {
     if (vertex == nullptr) {
         std::cout << "[Error] failed to use vertices shader" << std::endl;
         return false;
@@ -218,8 +205,7 @@ bool ShaderProgram::make()
     return checkAttributeBinding();
 }
 
-void ShaderProgram::use()
-{
+void ShaderProgram::use() {
     pglUseProgram(programName);
     if (programName == 0) {
         programInUse = nullptr;
@@ -228,48 +214,40 @@ void ShaderProgram::use()
     }
 }
 
-void ShaderProgram::unUse()
-{
+void ShaderProgram::unUse() {
     pglUseProgram(0);
     programInUse = nullptr;
 }
 
-std::int32_t ShaderProgram::getUniformLocation(const std::string& name) const
-{
+std::int32_t ShaderProgram::getUniformLocation(const std::string& name) const {
     return pglGetUniformLocation(programName, name.c_str());
 }
 
-std::int32_t ShaderProgram::getAttribLocation(const std::string& name) const
-{
+std::int32_t ShaderProgram::getAttribLocation(const std::string& name) const {
     return pglGetAttribLocation(programName, name.c_str());
 }
 
-void ShaderProgram::bindAttribLocation(std::uint32_t index, const std::string& name)
-{
+void ShaderProgram::bindAttribLocation(std::uint32_t index, const std::string& name) {
     pglBindAttribLocation(programName, index, name.c_str());
 }
 
-void ShaderProgram::uniformMatrix4fv(std::int32_t location, std::int32_t count, bool transpose, const float* values)
-{
+void ShaderProgram::uniformMatrix4fv(std::int32_t location, std::int32_t count, bool transpose,
+                                     const float* values) {
     pglUniformMatrix4fv(location, count, transpose ? GL_TRUE : GL_FALSE, values);
 }
 
-void ShaderProgram::uniform1f(std::int32_t location, float value)
-{
+void ShaderProgram::uniform1f(std::int32_t location, float value) {
     pglUniform1f(location, value);
 }
 
-void ShaderProgram::uniform1i(std::int32_t location, std::int32_t value)
-{
+void ShaderProgram::uniform1i(std::int32_t location, std::int32_t value) {
     pglUniform1i(location, value);
 }
 
-void ShaderProgram::uniform3fv(std::int32_t location, std::int32_t count, const float* values)
-{
+void ShaderProgram::uniform3fv(std::int32_t location, std::int32_t count, const float* values) {
     pglUniform3fv(location, count, values);
 }
 
-void ShaderProgram::uniform4fv(std::int32_t location, std::int32_t count, const float* values)
-{
+void ShaderProgram::uniform4fv(std::int32_t location, std::int32_t count, const float* values) {
     pglUniform4fv(location, count, values);
 }

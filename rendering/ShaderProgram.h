@@ -58,7 +58,8 @@ public:
     void bindAttribLocation(std::uint32_t index, const std::string& name);
 
     // These act on the program currently in use.
-    static void uniformMatrix4fv(std::int32_t location, std::int32_t count, bool transpose, const float* values);
+    static void uniformMatrix4fv(std::int32_t location, std::int32_t count, bool transpose,
+                                 const float* values);
     static void uniform1f(std::int32_t location, float value);
     static void uniform1i(std::int32_t location, std::int32_t value);
     static void uniform3fv(std::int32_t location, std::int32_t count, const float* values);

@@ -19,16 +19,14 @@ const char* const bindingBannerEnd = "---------------------------";
 
 } // namespace
 
-bool ShaderProgramBase::bindAttributes()
-{
+bool ShaderProgramBase::bindAttributes() {
     bindAttribLocation(positionIndex, "in_Position");
     bindAttribLocation(normalIndex, "in_Normal");
     bindAttribLocation(uvIndex, "in_UV");
     return true;
 }
 
-bool ShaderProgramBase::bindUniforms()
-{
+bool ShaderProgramBase::bindUniforms() {
     // A new link starts every uniform from zero.
     sent = {};
     projectionLocation = getUniformLocation("projection");
@@ -77,8 +75,7 @@ bool ShaderProgramBase::bindUniforms()
     return true;
 }
 
-bool ShaderProgramBase::checkAttributeBinding()
-{
+bool ShaderProgramBase::checkAttributeBinding() {
     const char* const names[] = {"in_Position", "in_Normal", "in_UV"};
     std::int32_t locations[3];
     for (int i = 0; i < 3; ++i) {
@@ -102,8 +99,7 @@ bool ShaderProgramBase::checkAttributeBinding()
     return true;
 }
 
-void ShaderProgramBase::dump()
-{
+void ShaderProgramBase::dump() {
     ShaderProgram::dump();
     std::cout << "projectMatrixLoc: " << projectionLocation << std::endl;
     std::cout << "modelviewMatrixLoc: " << modelviewLocation << std::endl;
@@ -128,8 +124,7 @@ void ShaderProgramBase::dump()
     std::cout << "fogStart: " << fogStart << std::endl;
 }
 
-void ShaderProgramBase::setMatrixProjection(const Matrix4D* matrix)
-{
+void ShaderProgramBase::setMatrixProjection(const Matrix4D* matrix) {
     projection = matrix;
     if (matrix != nullptr) {
         if (!holds(SENT_Projection, matrix->m, 16)) {
@@ -138,8 +133,7 @@ void ShaderProgramBase::setMatrixProjection(const Matrix4D* matrix)
     }
 }
 
-void ShaderProgramBase::setMatrixView(const Matrix4D* matrix)
-{
+void ShaderProgramBase::setMatrixView(const Matrix4D* matrix) {
     view = matrix;
     if (matrix != nullptr) {
         if (!holds(SENT_View, matrix->m, 16)) {
@@ -148,8 +142,7 @@ void ShaderProgramBase::setMatrixView(const Matrix4D* matrix)
     }
 }
 
-void ShaderProgramBase::updateView()
-{
+void ShaderProgramBase::updateView() {
     if (view != nullptr) {
         if (!holds(SENT_View, view->m, 16)) {
             uniformMatrix4fv(modelviewLocation, 1, false, view->m);
@@ -157,8 +150,7 @@ void ShaderProgramBase::updateView()
     }
 }
 
-void ShaderProgramBase::setMatrixObject(const Matrix4D* matrix)
-{
+void ShaderProgramBase::setMatrixObject(const Matrix4D* matrix) {
     object = matrix;
     if (matrix != nullptr) {
         if (!holds(SENT_Object, matrix->m, 16)) {
@@ -167,8 +159,7 @@ void ShaderProgramBase::setMatrixObject(const Matrix4D* matrix)
     }
 }
 
-void ShaderProgramBase::setLight(const Vector4D* vector)
-{
+void ShaderProgramBase::setLight(const Vector4D* vector) {
     light = vector;
     if (vector != nullptr) {
         const Components values(*vector);
@@ -178,8 +169,7 @@ void ShaderProgramBase::setLight(const Vector4D* vector)
     }
 }
 
-void ShaderProgramBase::setCamera(const Vector4D* vector)
-{
+void ShaderProgramBase::setCamera(const Vector4D* vector) {
     camera = vector;
     if (vector != nullptr) {
         const Components values(*vector);
@@ -189,8 +179,7 @@ void ShaderProgramBase::setCamera(const Vector4D* vector)
     }
 }
 
-void ShaderProgramBase::setPhong(const Vector4D* vector)
-{
+void ShaderProgramBase::setPhong(const Vector4D* vector) {
     phong = vector;
     if (vector != nullptr) {
         const Components values(*vector);
@@ -200,8 +189,7 @@ void ShaderProgramBase::setPhong(const Vector4D* vector)
     }
 }
 
-void ShaderProgramBase::setFogColor(const Vector4D* vector)
-{
+void ShaderProgramBase::setFogColor(const Vector4D* vector) {
     fogColor = vector;
     if (vector != nullptr) {
         const Components values(*vector);
@@ -211,24 +199,21 @@ void ShaderProgramBase::setFogColor(const Vector4D* vector)
     }
 }
 
-void ShaderProgramBase::setFogEnd(float value)
-{
+void ShaderProgramBase::setFogEnd(float value) {
     fogEnd = value;
     if (!holds(SENT_FogEnd, &value, 1)) {
         uniform1f(fogEndLocation, value);
     }
 }
 
-void ShaderProgramBase::setFogStart(float value)
-{
+void ShaderProgramBase::setFogStart(float value) {
     fogStart = value;
     if (!holds(SENT_FogStart, &value, 1)) {
         uniform1f(fogStartLocation, value);
     }
 }
 
-void ShaderProgramBase::setTextureSampler(std::int32_t unit)
-{
+void ShaderProgramBase::setTextureSampler(std::int32_t unit) {
     textureSampler = unit;
     if (textureSamplerLocation == -1) {
         std::cout << "[Warning] attempt to change unmapped texture sampler in shaderprogram" << std::endl;
@@ -239,8 +224,7 @@ void ShaderProgramBase::setTextureSampler(std::int32_t unit)
     }
 }
 
-void ShaderProgramBase::setTimeElapse(float value)
-{
+void ShaderProgramBase::setTimeElapse(float value) {
     if (timeLocation == -1) {
         if (value != 0.0f) {
             std::cout << "ERREUR" << std::endl;
@@ -252,8 +236,7 @@ void ShaderProgramBase::setTimeElapse(float value)
     }
 }
 
-bool ShaderProgramBase::holds(SentSlot slot, const void* values, int words)
-{
+bool ShaderProgramBase::holds(SentSlot slot, const void* values, int words) {
     SentValue& last = sent[slot];
     if (getProgramInUse() != this) {
         last.words = 0;

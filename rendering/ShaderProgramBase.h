@@ -62,8 +62,18 @@ private:
     // The value each uniform of this program last received, so that setting a value the
     // program already holds sends nothing. Forgotten at every link.
     enum SentSlot {
-        SENT_Projection, SENT_View, SENT_Object, SENT_Light, SENT_Camera, SENT_Phong,
-        SENT_FogColor, SENT_FogEnd, SENT_FogStart, SENT_Sampler, SENT_Time, SENT_Count
+        SENT_Projection,
+        SENT_View,
+        SENT_Object,
+        SENT_Light,
+        SENT_Camera,
+        SENT_Phong,
+        SENT_FogColor,
+        SENT_FogEnd,
+        SENT_FogStart,
+        SENT_Sampler,
+        SENT_Time,
+        SENT_Count
     };
     struct SentValue {
         std::array<std::uint32_t, 16> bits{};

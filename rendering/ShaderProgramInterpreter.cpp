@@ -10,16 +10,14 @@
 
 namespace korvum {
 
-bool ShaderProgramInterpreter::execute()
-{
+bool ShaderProgramInterpreter::execute() {
     if (!Interpreter::execute()) {
         return false;
     }
     return manageAttributes(getParser()->getModule()->attributes);
 }
 
-bool ShaderProgramInterpreter::manageAttributes(const std::vector<std::unique_ptr<Token>>& elements)
-{
+bool ShaderProgramInterpreter::manageAttributes(const std::vector<std::unique_ptr<Token>>& elements) {
     for (const std::unique_ptr<Token>& element : elements) {
         Shader* shader = nullptr;
         if (element->name == "fragment") {
@@ -43,8 +41,7 @@ bool ShaderProgramInterpreter::manageAttributes(const std::vector<std::unique_pt
     return true;
 }
 
-bool ShaderProgramInterpreter::loadShader(Shader* shader, const std::string& fileName)
-{
+bool ShaderProgramInterpreter::loadShader(Shader* shader, const std::string& fileName) {
     shader->setFileName(fileName);
     std::cout << "[Information] file name: " << fileName << std::endl;
     if (!shader->read()) {

@@ -12,15 +12,13 @@ namespace korvum {
 
 ShaderProgramManager* ShaderProgramManager::single = nullptr;
 
-ShaderProgramManager::~ShaderProgramManager()
-{
+ShaderProgramManager::~ShaderProgramManager() {
     if (single == this) {
         single = nullptr;
     }
 }
 
-ShaderProgram* ShaderProgramManager::getProgram(const std::string& name)
-{
+ShaderProgram* ShaderProgramManager::getProgram(const std::string& name) {
     const auto found = programs.find(name);
     if (found != programs.end()) {
         return found->second.get();
@@ -34,8 +32,7 @@ ShaderProgram* ShaderProgramManager::getProgram(const std::string& name)
     return made;
 }
 
-std::unique_ptr<ShaderProgram> ShaderProgramManager::createProgram(const std::string& name)
-{
+std::unique_ptr<ShaderProgram> ShaderProgramManager::createProgram(const std::string& name) {
     if (verbose) {
         std::cout << "[Information] creating program for " << name << std::endl;
     }
@@ -57,8 +54,7 @@ std::unique_ptr<ShaderProgram> ShaderProgramManager::createProgram(const std::st
     return program;
 }
 
-bool ShaderProgramManager::loadSource(ShaderProgram* program, const std::string& name)
-{
+bool ShaderProgramManager::loadSource(ShaderProgram* program, const std::string& name) {
     if (loadSourceFromDefinition(program, name)) {
         return true;
     }
@@ -69,8 +65,7 @@ bool ShaderProgramManager::loadSource(ShaderProgram* program, const std::string&
     return loadSourceRaw(program, name);
 }
 
-bool ShaderProgramManager::loadSourceFromDefinition(ShaderProgram* program, const std::string& name)
-{
+bool ShaderProgramManager::loadSourceFromDefinition(ShaderProgram* program, const std::string& name) {
     const std::string fileName = path + "shader" + name + ".gdef";
     if (verbose) {
         std::cout << "[Information] file for definition source: " << fileName << std::endl;
@@ -83,8 +78,7 @@ bool ShaderProgramManager::loadSourceFromDefinition(ShaderProgram* program, cons
     return parseShaderDefinition(program, text);
 }
 
-bool ShaderProgramManager::parseShaderDefinition(ShaderProgram* program, const std::string& text)
-{
+bool ShaderProgramManager::parseShaderDefinition(ShaderProgram* program, const std::string& text) {
     ShaderProgramInterpreter interpreter;
     interpreter.path = path;
     interpreter.setSource(text);
@@ -93,8 +87,7 @@ bool ShaderProgramManager::parseShaderDefinition(ShaderProgram* program, const s
     return interpreter.execute();
 }
 
-bool ShaderProgramManager::loadSourceRaw(ShaderProgram* program, const std::string& name)
-{
+bool ShaderProgramManager::loadSourceRaw(ShaderProgram* program, const std::string& name) {
     const std::string vertexFile = path + "shaderV" + name + ".glsl";
     if (verbose) {
         std::cout << "[Information] vertex name " << vertexFile << std::endl;
@@ -122,8 +115,7 @@ bool ShaderProgramManager::loadSourceRaw(ShaderProgram* program, const std::stri
     return true;
 }
 
-void ShaderProgramManager::useProgram(ShaderProgram* program)
-{
+void ShaderProgramManager::useProgram(ShaderProgram* program) {
     if (program == nullptr) {
         return;
     }
@@ -134,13 +126,11 @@ void ShaderProgramManager::useProgram(ShaderProgram* program)
     currentProgram = ShaderProgram::getProgramInUse() == program ? program : nullptr;
 }
 
-ShaderProgram* ShaderProgramManager::getCurrentProgram() const
-{
+ShaderProgram* ShaderProgramManager::getCurrentProgram() const {
     return ShaderProgram::getProgramInUse() == currentProgram ? currentProgram : nullptr;
 }
 
-void ShaderProgramManager::dump()
-{
+void ShaderProgramManager::dump() {
     std::cout << "path: " << path << std::endl;
     std::cout << "isVerbose: " << (verbose ? 1 : 0) << std::endl;
     for (const auto& [name, program] : programs) {

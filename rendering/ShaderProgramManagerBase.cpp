@@ -4,8 +4,7 @@
 
 namespace korvum {
 
-bool ShaderProgramManagerBase::init()
-{
+bool ShaderProgramManagerBase::init() {
     // The manager lives for the whole run and is never destroyed: its programs must not
     // outlive the OpenGL context in a static destructor.
     if (single == nullptr) {
@@ -14,8 +13,7 @@ bool ShaderProgramManagerBase::init()
     return true;
 }
 
-std::unique_ptr<ShaderProgram> ShaderProgramManagerBase::instantiateProgram()
-{
+std::unique_ptr<ShaderProgram> ShaderProgramManagerBase::instantiateProgram() {
     return std::make_unique<ShaderProgramBase>();
 }
 

@@ -2,8 +2,7 @@
 
 ShaderVertex::ShaderVertex() : Shader(stageVertex) {}
 
-ShaderVertex::ShaderVertex(const std::string& source) : Shader(stageVertex)
-{
+ShaderVertex::ShaderVertex(const std::string& source) : Shader(stageVertex) {
     setSource(source);
 }
 

@@ -15,27 +15,23 @@ TextFont::TextFont() = default;
 
 TextFont::~TextFont() = default;
 
-const TextSign* TextFont::getSign(unsigned char character) const
-{
+const TextSign* TextFont::getSign(unsigned char character) const {
     const auto found = signs.find(character);
     return found == signs.end() ? nullptr : found->second.get();
 }
 
-void TextFont::addSign(std::unique_ptr<TextSign> sign)
-{
+void TextFont::addSign(std::unique_ptr<TextSign> sign) {
     if (sign) {
         const unsigned char code = sign->code;
         signs[code] = std::move(sign);
     }
 }
 
-void TextFont::releaseSigns()
-{
+void TextFont::releaseSigns() {
     signs.clear();
 }
 
-bool TextFont::importOFT(const std::string& directory)
-{
+bool TextFont::importOFT(const std::string& directory) {
     const std::string fileName = directory + name + ".oft";
     if (verbose) {
         std::cout << "[Information] Attempting to open font descriptor: " << fileName << std::endl;
@@ -88,8 +84,7 @@ bool TextFont::importOFT(const std::string& directory)
     return true;
 }
 
-bool TextFont::importDefinition(BaseParserElement& definition)
-{
+bool TextFont::importDefinition(BaseParserElement& definition) {
     definition.startAttributes();
     if (!definition.getNextAttributeValueString("Name", name)) {
         std::cout << "[ERROR] Font Name not defined !" << std::endl;
@@ -125,8 +120,7 @@ bool TextFont::importDefinition(BaseParserElement& definition)
     return true;
 }
 
-bool TextFont::importGlyphsOFT(BaseParserElement& glyphs)
-{
+bool TextFont::importGlyphsOFT(BaseParserElement& glyphs) {
     glyphs.startAttributes();
     while (Token* glyph = glyphs.getNextAttribute("Glyph")) {
         auto sign = std::make_unique<TextSign>();
@@ -139,8 +133,7 @@ bool TextFont::importGlyphsOFT(BaseParserElement& glyphs)
     return true;
 }
 
-bool TextFont::importTexture()
-{
+bool TextFont::importTexture() {
     texture = TextureManager::getInstance()->getTexture(name);
     if (texture == nullptr) {
         std::cout << "[ERROR] Font Texture not found: " << name << ".png" << std::endl;

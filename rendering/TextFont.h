@@ -56,9 +56,9 @@ private:
     int32_t padding = 0;
     int32_t imageWidth = 0;
     int32_t imageHeight = 0;
-    ShaderProgramBase* shaderProgram = nullptr;  // not owned
+    ShaderProgramBase* shaderProgram = nullptr; // not owned
     std::map<unsigned char, std::unique_ptr<TextSign>> signs;
-    Texture* texture = nullptr;  // owned by the texture manager
+    Texture* texture = nullptr; // owned by the texture manager
 };
 
 } // namespace korvum

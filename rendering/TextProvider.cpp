@@ -12,8 +12,7 @@ namespace korvum {
 
 TextProvider::TextProvider() = default;
 
-std::unique_ptr<Shape3D> TextProvider::createQuadMessage(const std::string& text)
-{
+std::unique_ptr<Shape3D> TextProvider::createQuadMessage(const std::string& text) {
     if (text.empty()) {
         return nullptr;
     }
@@ -69,8 +68,8 @@ std::unique_ptr<Shape3D> TextProvider::createQuadMessage(const std::string& text
         const Vector4D ub(sign->uMax, sign->vMax, 0.0f, 0.0f);
         const Vector4D uc(sign->uMax, sign->vMin, 0.0f, 0.0f);
         const Vector4D ud(sign->uMin, sign->vMin, 0.0f, 0.0f);
-        TriangleTextured::addShapeQuad(shape, a, b, cTop, d, nullptr, false, nullptr, nullptr, nullptr, nullptr,
-                                       &ua, &ub, &uc, &ud);
+        TriangleTextured::addShapeQuad(shape, a, b, cTop, d, nullptr, false, nullptr, nullptr, nullptr,
+                                       nullptr, &ua, &ub, &uc, &ud);
         x += w;
     }
 

@@ -26,8 +26,8 @@ class TextProvider : public Object {
     // or null for an empty text or an unusable font.
     std::unique_ptr<Shape3D> createQuadMessage(const std::string& text);
 
-    TextFont* font = nullptr;  // not owned
-    float baseSize = baseSizeDefault;  // height in world units that "O" gets
+    TextFont* font = nullptr;         // not owned
+    float baseSize = baseSizeDefault; // height in world units that "O" gets
     int64_t lineLength = lineLengthDefault;
     float lineWidth = baseSizeDefault * lineLengthDefault;
     float lineThickness = baseSizeDefault * lineThicknessRatioDefault;

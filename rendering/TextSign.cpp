@@ -11,8 +11,7 @@ namespace {
 
 // One integer of the glyph, looked up from its first attribute; a missing or non-numeric
 // value is reported. "Y" is reported like the others.
-bool readGlyphValue(Token& glyph, const char* name, int32_t& out)
-{
+bool readGlyphValue(Token& glyph, const char* name, int32_t& out) {
     glyph.startAttributes();
     if (glyph.getNextAttributeValueInt(name, out)) {
         return true;
@@ -23,8 +22,7 @@ bool readGlyphValue(Token& glyph, const char* name, int32_t& out)
 
 } // namespace
 
-bool TextSign::importDefinitionOFT(Token& glyph, int imageWidth, int imageHeight)
-{
+bool TextSign::importDefinitionOFT(Token& glyph, int imageWidth, int imageHeight) {
     const float width = static_cast<float>(imageWidth);
     const float height = static_cast<float>(imageHeight);
     int32_t value = 0, x = 0, y = 0, sizeX = 0, sizeY = 0;

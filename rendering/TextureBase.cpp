@@ -10,15 +10,13 @@
 
 namespace korvum {
 
-TextureBase::~TextureBase()
-{
+TextureBase::~TextureBase() {
     if (textureName != 0) {
         glDeleteTextures(1, &textureName);
     }
 }
 
-bool TextureBase::load(const std::string& fileName)
-{
+bool TextureBase::load(const std::string& fileName) {
     std::vector<unsigned char> pixels;
     unsigned decodedWidth = 0;
     unsigned decodedHeight = 0;
@@ -42,8 +40,8 @@ bool TextureBase::load(const std::string& fileName)
     glBindTexture(GL_TEXTURE_2D, textureName);
     // Rows are tightly packed RGBA, uploaded in file order.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     TextureManager::glGenerateMipmap(GL_TEXTURE_2D);
@@ -51,13 +49,11 @@ bool TextureBase::load(const std::string& fileName)
     return true;
 }
 
-void TextureBase::activateDraw()
-{
+void TextureBase::activateDraw() {
     glBindTexture(GL_TEXTURE_2D, textureName);
 }
 
-void TextureBase::dump() const
-{
+void TextureBase::dump() const {
     std::cout << "texture: " << textureName << " width: " << width << " height: " << height << std::endl;
 }
 

@@ -14,16 +14,14 @@ PFNGLACTIVETEXTUREPROC pglActiveTexture = nullptr;
 // deleted after the OpenGL context has gone.
 TextureManager* TextureManager::instance = nullptr;
 
-TextureManager* TextureManager::getInstance()
-{
+TextureManager* TextureManager::getInstance() {
     if (instance == nullptr) {
         instance = new TextureManager();
     }
     return instance;
 }
 
-bool TextureManager::init()
-{
+bool TextureManager::init() {
     pglGenerateMipmap = nullptr;
     pglActiveTexture = nullptr;
     if (!lookUpEntryPoint(pglGenerateMipmap, "glGenerateMipmap")) {
@@ -33,20 +31,17 @@ bool TextureManager::init()
     return lookUpEntryPoint(pglActiveTexture, "glActiveTexture");
 }
 
-void TextureManager::glGenerateMipmap(std::uint32_t target)
-{
+void TextureManager::glGenerateMipmap(std::uint32_t target) {
     pglGenerateMipmap(target);
 }
 
-void TextureManager::glActiveTexture(std::uint32_t unit)
-{
+void TextureManager::glActiveTexture(std::uint32_t unit) {
     pglActiveTexture(unit);
 }
 
 TextureManager::~TextureManager() = default;
 
-Texture* TextureManager::getTexture(const std::string& name)
-{
+Texture* TextureManager::getTexture(const std::string& name) {
     const auto found = textures.find(name);
     if (found != textures.end()) {
         return found->second.get();
@@ -54,8 +49,7 @@ Texture* TextureManager::getTexture(const std::string& name)
     return createTextureBase(name);
 }
 
-TextureBase* TextureManager::createTextureBase(const std::string& name)
-{
+TextureBase* TextureManager::createTextureBase(const std::string& name) {
     // A stored texture is never replaced: users hold pointers to it.
     const auto stored = textures.find(name);
     if (stored != textures.end()) {
@@ -73,8 +67,7 @@ TextureBase* TextureManager::createTextureBase(const std::string& name)
     return loaded;
 }
 
-void TextureManager::dump() const
-{
+void TextureManager::dump() const {
     std::cout << "path: " << path << std::endl;
     for (const auto& [name, texture] : textures) {
         std::cout << "texture: " << name << std::endl;

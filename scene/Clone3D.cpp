@@ -25,9 +25,13 @@ Clone3D::Clone3D(const Clone3D& source) : IClone3D(source), motherName(source.mo
     }
 }
 
-Clone3D::~Clone3D() { forgetSharedStructure(); }
+Clone3D::~Clone3D() {
+    forgetSharedStructure();
+}
 
-ISerializable* Clone3D::create() { return new Clone3D(); }
+ISerializable* Clone3D::create() {
+    return new Clone3D();
+}
 
 ISerializable* Clone3D::createCopy(const ISerializable& source) {
     return new Clone3D(dynamic_cast<const Clone3D&>(source));
@@ -79,7 +83,9 @@ bool Clone3D::linkModel(const std::string& name) {
     return found != nullptr;
 }
 
-std::string Clone3D::getMotherName() const { return mother ? mother->name : motherName; }
+std::string Clone3D::getMotherName() const {
+    return mother ? mother->name : motherName;
+}
 
 void Clone3D::updateLimits() {
     if (mother) {

@@ -9,9 +9,13 @@ namespace korvum {
 
 Compound3D::Compound3D() = default;
 
-Compound3D::Compound3D(const Compound3D& source) : IObject3D(source) { copyComponentJoints(source); }
+Compound3D::Compound3D(const Compound3D& source) : IObject3D(source) {
+    copyComponentJoints(source);
+}
 
-Compound3D::~Compound3D() { releaseComponentJoints(); }
+Compound3D::~Compound3D() {
+    releaseComponentJoints();
+}
 
 void Compound3D::dump() const {
     IObject3D::dump();

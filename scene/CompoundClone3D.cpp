@@ -12,7 +12,8 @@ IFactory CompoundClone3D::factory(CompoundClone3D::className, &CompoundClone3D::
 
 CompoundClone3D::CompoundClone3D() = default;
 
-CompoundClone3D::CompoundClone3D(Compound3D& compound) : shallow(std::make_unique<CompoundShallow3D>(compound)) {
+CompoundClone3D::CompoundClone3D(Compound3D& compound)
+    : shallow(std::make_unique<CompoundShallow3D>(compound)) {
     adoptFirstPartProgram();
     limitMin = shallow->limitMin;
     limitMax = shallow->limitMax;
@@ -26,7 +27,9 @@ CompoundClone3D::CompoundClone3D(const CompoundClone3D& source) : IClone3D(sourc
 
 CompoundClone3D::~CompoundClone3D() = default;
 
-ISerializable* CompoundClone3D::create() { return new CompoundClone3D(); }
+ISerializable* CompoundClone3D::create() {
+    return new CompoundClone3D();
+}
 
 ISerializable* CompoundClone3D::createCopy(const ISerializable& source) {
     return new CompoundClone3D(dynamic_cast<const CompoundClone3D&>(source));
@@ -58,7 +61,9 @@ void CompoundClone3D::adoptFirstPartProgram() {
     }
 }
 
-void CompoundClone3D::releaseCompoundShallow() { shallow.reset(); }
+void CompoundClone3D::releaseCompoundShallow() {
+    shallow.reset();
+}
 
 void CompoundClone3D::setModel(IModel3D* m) {
     IClone3D::setModel(m);

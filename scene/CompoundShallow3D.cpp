@@ -11,7 +11,9 @@
 
 namespace korvum {
 
-CompoundShallow3D::CompoundShallow3D(Compound3D& source) { cloneShallow(source); }
+CompoundShallow3D::CompoundShallow3D(Compound3D& source) {
+    cloneShallow(source);
+}
 
 void CompoundShallow3D::cloneShallow(Compound3D& source) {
     for (const auto& [name, joint] : source.getJoints()) {

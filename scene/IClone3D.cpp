@@ -24,8 +24,12 @@ bool IClone3D::save(std::ostream& os) {
     return result;
 }
 
-void IClone3D::setModel(IModel3D* m) { model = m; }
+void IClone3D::setModel(IModel3D* m) {
+    model = m;
+}
 
-bool IClone3D::linkModel(const std::string&) { return true; }
+bool IClone3D::linkModel(const std::string&) {
+    return true;
+}
 
 } // namespace korvum

@@ -25,7 +25,9 @@ bool IHandler3D::make() {
     return false;
 }
 
-bool IHandler3D::isMade() const { return current ? current->isMade() : made; }
+bool IHandler3D::isMade() const {
+    return current ? current->isMade() : made;
+}
 
 void IHandler3D::draw() {
     if (visible && current) {

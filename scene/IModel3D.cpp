@@ -11,7 +11,9 @@ namespace korvum {
 
 IModel3D::IModel3D(ModelManager* manager) : manager(manager) {}
 
-IModel3D::~IModel3D() { releaseElementLOD(); }
+IModel3D::~IModel3D() {
+    releaseElementLOD();
+}
 
 void IModel3D::dump() const {
     Object::dump();

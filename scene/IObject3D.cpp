@@ -17,17 +17,14 @@ extern const IFactory* const sceneFactories[];
 const IFactory* const sceneFactories[] = {&Shape3D::factory, &ShapeIndexed3D::factory, &Clone3D::factory,
                                           &CompoundClone3D::factory};
 
-IObject3D::IObject3D() : matrixObject(new Matrix4D()) { matrixObject->setI4(); }
+IObject3D::IObject3D() : matrixObject(new Matrix4D()) {
+    matrixObject->setI4();
+}
 
 IObject3D::IObject3D(const IObject3D& source)
-    : ISerializable(source),
-      elementType(source.elementType),
-      limitMin(source.limitMin),
-      limitMax(source.limitMax),
-      worldLimitMin(source.worldLimitMin),
-      worldLimitMax(source.worldLimitMax),
-      matrixObject(new Matrix4D(*source.matrixObject)),
-      matrixChanged(source.matrixChanged),
+    : ISerializable(source), elementType(source.elementType), limitMin(source.limitMin),
+      limitMax(source.limitMax), worldLimitMin(source.worldLimitMin), worldLimitMax(source.worldLimitMax),
+      matrixObject(new Matrix4D(*source.matrixObject)), matrixChanged(source.matrixChanged),
       boundingShape(source.boundingShape) {}
 
 IObject3D::~IObject3D() {
@@ -59,7 +56,9 @@ bool IObject3D::save(std::ostream& os) {
     return result;
 }
 
-void IObject3D::unchangeMatrixObject() { matrixChanged = false; }
+void IObject3D::unchangeMatrixObject() {
+    matrixChanged = false;
+}
 
 void IObject3D::computeBoundingBoxtoRef() {
     const Vector4D& m = limitMin;
@@ -103,17 +102,27 @@ void IObject3D::supplyElements(std::list<IObject3D*>& elements, int mask) {
     }
 }
 
-bool IObject3D::reduceDetail(float) { return false; }
+bool IObject3D::reduceDetail(float) {
+    return false;
+}
 
-bool IObject3D::make() { return true; }
+bool IObject3D::make() {
+    return true;
+}
 
-bool IObject3D::isMade() const { return made; }
+bool IObject3D::isMade() const {
+    return made;
+}
 
 void IObject3D::draw() {}
 
-void IObject3D::hide() { visible = false; }
+void IObject3D::hide() {
+    visible = false;
+}
 
-void IObject3D::show() { visible = true; }
+void IObject3D::show() {
+    visible = true;
+}
 
 void IObject3D::transform(const Matrix4D&) {}
 
@@ -125,9 +134,13 @@ bool IObject3D::isIntersectingBoundariesLine(const Vector4D& origin, const Vecto
     return boundingShape.isIntersectingBoundariesLine(origin, direction);
 }
 
-bool IObject3D::getIntersectingLine(const Vector4D&, const Vector4D&, Triangle&) { return false; }
+bool IObject3D::getIntersectingLine(const Vector4D&, const Vector4D&, Triangle&) {
+    return false;
+}
 
-void IObject3D::updateLimits() { computeWorldLimits(); }
+void IObject3D::updateLimits() {
+    computeWorldLimits();
+}
 
 void IObject3D::setToMinPointY() {
     Vector4D p(0.0f, 0.0f, 0.0f, 0.0f);
@@ -139,7 +152,9 @@ void IObject3D::setToMinPointY() {
     transform(t);
 }
 
-bool IObject3D::getMinPointY(Vector4D&) const { return false; }
+bool IObject3D::getMinPointY(Vector4D&) const {
+    return false;
+}
 
 void IObject3D::setAge(float) {}
 
@@ -153,9 +168,13 @@ void IObject3D::replaceMatrixObject(Matrix4D* m, bool owned) {
     changeMatrixObject();
 }
 
-void IObject3D::setMatriceObjectOwned(Matrix4D* m) { replaceMatrixObject(m, true); }
+void IObject3D::setMatriceObjectOwned(Matrix4D* m) {
+    replaceMatrixObject(m, true);
+}
 
-void IObject3D::setMatriceObjectLinked(Matrix4D* m) { replaceMatrixObject(m, false); }
+void IObject3D::setMatriceObjectLinked(Matrix4D* m) {
+    replaceMatrixObject(m, false);
+}
 
 void IObject3D::releaseMatrixObject() {
     if (matrixObjectOwned) {
@@ -169,6 +188,8 @@ void IObject3D::releaseObserver() {
     observer = nullptr;
 }
 
-void IObject3D::updateBoundaries() { computeBoundingBoxtoRef(); }
+void IObject3D::updateBoundaries() {
+    computeBoundingBoxtoRef();
+}
 
 } // namespace korvum

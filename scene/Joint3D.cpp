@@ -22,7 +22,9 @@ Joint3D::Joint3D(const Joint3D& source) : IObject3D(source) {
 
 Joint3D::Joint3D(const Joint3D& source, IObject3D* c) : IObject3D(source), component(c) {}
 
-Joint3D::~Joint3D() { releaseComponent(); }
+Joint3D::~Joint3D() {
+    releaseComponent();
+}
 
 void Joint3D::dump() const {
     std::cout << "Joint transformation Matrix: ";
@@ -40,9 +42,13 @@ void Joint3D::supplyElements(std::list<IObject3D*>& elements, int mask) {
     }
 }
 
-bool Joint3D::reduceDetail(float factor) { return component && component->reduceDetail(factor); }
+bool Joint3D::reduceDetail(float factor) {
+    return component && component->reduceDetail(factor);
+}
 
-bool Joint3D::make() { return component && component->make(); }
+bool Joint3D::make() {
+    return component && component->make();
+}
 
 void Joint3D::draw() {
     if (visible && component) {
@@ -65,7 +71,9 @@ void Joint3D::updateLimits() {
     IObject3D::updateLimits();
 }
 
-bool Joint3D::getMinPointY(Vector4D& point) const { return component && component->getMinPointY(point); }
+bool Joint3D::getMinPointY(Vector4D& point) const {
+    return component && component->getMinPointY(point);
+}
 
 void Joint3D::update(const Matrix4D& parent) {
     if (component) {

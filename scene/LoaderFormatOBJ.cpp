@@ -62,7 +62,9 @@ const Vector4D& lookUp(const std::vector<Vector4D>& values, int index) {
 
 LoaderFormatOBJ::LoaderFormatOBJ() = default;
 
-LoaderFormatOBJ::~LoaderFormatOBJ() { clean(); }
+LoaderFormatOBJ::~LoaderFormatOBJ() {
+    clean();
+}
 
 IObject3D* LoaderFormatOBJ::feedObject(bool& isCompound) {
     isCompound = compoundMade;
@@ -74,7 +76,9 @@ IObject3D* LoaderFormatOBJ::feedObject(bool& isCompound) {
     return first;
 }
 
-bool LoaderFormatOBJ::feedObjects(std::list<IObject3D*>&) { return false; }
+bool LoaderFormatOBJ::feedObjects(std::list<IObject3D*>&) {
+    return false;
+}
 
 void LoaderFormatOBJ::releaseObjects() {
     objects.clear();
@@ -357,12 +361,14 @@ bool LoaderFormatOBJ::manageCf(std::string_view line, std::size_t keywordEnd) {
             break;
         }
         if (result == ObjText::CornerResult::Malformed) {
-            std::cout << "[ERROR] face index definition not consistent with OBJ specification on v/vt/vn or v//vn"
-                      << std::endl;
+            std::cout
+                << "[ERROR] face index definition not consistent with OBJ specification on v/vt/vn or v//vn"
+                << std::endl;
             return false;
         }
         if (verbose) {
-            std::cout << "v: " << corner.position << " vt: " << corner.uv << " vn: " << corner.normal << std::endl;
+            std::cout << "v: " << corner.position << " vt: " << corner.uv << " vn: " << corner.normal
+                      << std::endl;
         }
         faceCorners.push_back(corner);
     }
@@ -373,7 +379,8 @@ bool LoaderFormatOBJ::manageCf(std::string_view line, std::size_t keywordEnd) {
     return true;
 }
 
-void LoaderFormatOBJ::addFaceTriangle(const ObjText::Corner& a, const ObjText::Corner& b, const ObjText::Corner& c) {
+void LoaderFormatOBJ::addFaceTriangle(const ObjText::Corner& a, const ObjText::Corner& b,
+                                      const ObjText::Corner& c) {
     // Corners without a normal give no normal, so that smooth normals are computed for them.
     auto normalOf = [this](const ObjText::Corner& corner) {
         return corner.normal == ObjText::ABSENT ? nullptr : &lookUp(normals, corner.normal);
@@ -387,8 +394,9 @@ void LoaderFormatOBJ::addFaceTriangle(const ObjText::Corner& a, const ObjText::C
                                         lookUp(positions, c.position), nullptr, normalOf(a), normalOf(b),
                                         normalOf(c), uvOf(a), uvOf(b), uvOf(c));
     } else {
-        triangle = new Triangle(lookUp(positions, a.position), lookUp(positions, b.position),
-                                lookUp(positions, c.position), nullptr, normalOf(a), normalOf(b), normalOf(c));
+        triangle =
+            new Triangle(lookUp(positions, a.position), lookUp(positions, b.position),
+                         lookUp(positions, c.position), nullptr, normalOf(a), normalOf(b), normalOf(c));
     }
     if (!currentShape) {
         if (verbose) {
@@ -415,7 +423,8 @@ void LoaderFormatOBJ::manageCusemtl(std::string_view line, std::size_t keywordEn
         return;
     }
     if (verbose) {
-        std::cout << "ShaderProgram: [" << static_cast<const void*>(material->getShaderProgram()) << "]" << std::endl;
+        std::cout << "ShaderProgram: [" << static_cast<const void*>(material->getShaderProgram()) << "]"
+                  << std::endl;
     }
     if (!currentShape || !currentShape->isEmpty()) {
         createShape3D();
@@ -448,8 +457,9 @@ void LoaderFormatOBJ::manageSharp(std::string_view line, std::size_t keywordEnd)
 
 void LoaderFormatOBJ::createShape3D() {
     if (currentShapeObject && currentShape && currentShape->isEmpty()) {
-        std::cout << "[Warning] At load OBJ Format, attempt to create new shape when previous shape is kept empty !"
-                  << std::endl;
+        std::cout
+            << "[Warning] At load OBJ Format, attempt to create new shape when previous shape is kept empty !"
+            << std::endl;
         return;
     }
     if (currentShapeObject) {

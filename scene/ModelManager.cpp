@@ -19,7 +19,9 @@ ModelManager* ModelManager::getInstance() {
 
 ModelManager::ModelManager() : current(models.end()) {}
 
-ModelManager::~ModelManager() { releaseModels(); }
+ModelManager::~ModelManager() {
+    releaseModels();
+}
 
 void ModelManager::dump() const {
     Object::dump();
@@ -75,7 +77,9 @@ bool ModelManager::loadModel(const std::string& name, std::istream& list) {
     return true;
 }
 
-bool ModelManager::saveModels(const std::string&) { return false; }
+bool ModelManager::saveModels(const std::string&) {
+    return false;
+}
 
 void ModelManager::addModel(const std::string& name, IModel3D* model) {
     auto [position, inserted] = models.try_emplace(name, model);
@@ -136,7 +140,9 @@ void ModelManager::modelPrevious() {
     }
 }
 
-IModel3D* ModelManager::getCurrentModel() const { return current != models.end() ? current->second : nullptr; }
+IModel3D* ModelManager::getCurrentModel() const {
+    return current != models.end() ? current->second : nullptr;
+}
 
 void ModelManager::releaseModels() {
     std::cout << "delete models of ModelManager" << std::endl;

@@ -29,11 +29,17 @@ bool ModelShape::load(std::istream& list) {
     }
 }
 
-bool ModelShape::save(std::ostream&) { return true; }
+bool ModelShape::save(std::ostream&) {
+    return true;
+}
 
-bool ModelShape::loadRAW(std::istream&) { return false; }
+bool ModelShape::loadRAW(std::istream&) {
+    return false;
+}
 
-bool ModelShape::loadXML(std::istream&) { return false; }
+bool ModelShape::loadXML(std::istream&) {
+    return false;
+}
 
 bool ModelShape::loadOBJ(std::istream& list) {
     LoaderFormatOBJ loader;

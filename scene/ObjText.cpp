@@ -6,7 +6,9 @@ namespace korvum {
 
 namespace {
 
-bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool isWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // Leading white space and a plus sign, which the standard conversions do not take.
 std::string_view trimNumberStart(std::string_view text) {

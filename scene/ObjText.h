@@ -47,8 +47,7 @@ public:
 
     // Calls lineHandler(line) for every line of text, without its end of line and without
     // a carriage return before it; stops early when the handler returns false.
-    template <typename Handler>
-    static bool forEachLine(std::string_view text, Handler&& lineHandler) {
+    template <typename Handler> static bool forEachLine(std::string_view text, Handler&& lineHandler) {
         std::size_t start = 0;
         while (start < text.size()) {
             std::size_t end = text.find('\n', start);

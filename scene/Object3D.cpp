@@ -15,13 +15,12 @@ namespace korvum {
 Object3D::Object3D() : structure(new GLBaseStructure()) {}
 
 Object3D::Object3D(const Object3D& source)
-    : IObject3D(source),
-      structure(new GLBaseStructure()),
-      shaderProgram(source.shaderProgram),
-      texture(source.texture),
-      age(source.age) {}
+    : IObject3D(source), structure(new GLBaseStructure()), shaderProgram(source.shaderProgram),
+      texture(source.texture), age(source.age) {}
 
-Object3D::~Object3D() { releaseStructure(); }
+Object3D::~Object3D() {
+    releaseStructure();
+}
 
 bool Object3D::load(std::istream& is) {
     bool result = IObject3D::load(is);
@@ -77,7 +76,9 @@ void Object3D::draw() {
     }
 }
 
-void Object3D::setAge(float value) { age = value; }
+void Object3D::setAge(float value) {
+    age = value;
+}
 
 void Object3D::prepareDrawMatrix() {
     if (shaderProgram) {
@@ -92,7 +93,9 @@ void Object3D::setShaderProgram(ShaderProgramBase* program) {
     }
 }
 
-void Object3D::setTexture(Texture* value) { texture = value; }
+void Object3D::setTexture(Texture* value) {
+    texture = value;
+}
 
 void Object3D::releaseStructure() {
     delete structure;

@@ -15,7 +15,9 @@ IFactory Shape3D::factory(Shape3D::className, &Shape3D::create, &Shape3D::create
 
 Shape3D::Shape3D() = default;
 
-Shape3D::Shape3D(Shape* s) : shape(s) { updateLimits(); }
+Shape3D::Shape3D(Shape* s) : shape(s) {
+    updateLimits();
+}
 
 Shape3D::Shape3D(const Object3D& source) : Object3D(source) {}
 
@@ -27,7 +29,9 @@ Shape3D::~Shape3D() {
     shape = nullptr;
 }
 
-ISerializable* Shape3D::create() { return new Shape3D(); }
+ISerializable* Shape3D::create() {
+    return new Shape3D();
+}
 
 ISerializable* Shape3D::createCopy(const ISerializable& source) {
     return new Shape3D(dynamic_cast<const Shape3D&>(source));
@@ -66,7 +70,9 @@ void Shape3D::replaceShape(Shape* s) {
     updateLimits();
 }
 
-void Shape3D::setShape(Shape* s) { replaceShape(s); }
+void Shape3D::setShape(Shape* s) {
+    replaceShape(s);
+}
 
 void Shape3D::releaseShape() {
     delete shape;
@@ -102,7 +108,9 @@ void Shape3D::transform(const Matrix4D& m) {
     }
 }
 
-bool Shape3D::getMinPointY(Vector4D& point) const { return shape && shape->getMinPointY(point); }
+bool Shape3D::getMinPointY(Vector4D& point) const {
+    return shape && shape->getMinPointY(point);
+}
 
 bool Shape3D::make() {
     if (!Object3D::make() || !shape || !structure) {
@@ -153,7 +161,9 @@ bool Shape3D::getIntersectingLine(const Vector4D& origin, const Vector4D& direct
     return true;
 }
 
-bool Shape3D::compareIndexes(const Index& a, const Index& b) { return a.distance > b.distance; }
+bool Shape3D::compareIndexes(const Index& a, const Index& b) {
+    return a.distance > b.distance;
+}
 
 bool Shape3D::reorganize(const Matrix4D& view) {
     if (!shape || !structure || !structure->getIndices()) {

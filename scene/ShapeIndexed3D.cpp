@@ -22,7 +22,8 @@ ShapeIndexed* asIndexed(Shape* s) {
 
 } // namespace
 
-IFactory ShapeIndexed3D::factory(ShapeIndexed3D::className, &ShapeIndexed3D::create, &ShapeIndexed3D::createCopy);
+IFactory ShapeIndexed3D::factory(ShapeIndexed3D::className, &ShapeIndexed3D::create,
+                                 &ShapeIndexed3D::createCopy);
 
 ShapeIndexed3D::ShapeIndexed3D() = default;
 
@@ -38,9 +39,13 @@ ShapeIndexed3D::ShapeIndexed3D(const ShapeIndexed3D& source) : Shape3D(static_ca
     }
 }
 
-ShapeIndexed3D::~ShapeIndexed3D() { shapeIndexed = nullptr; }
+ShapeIndexed3D::~ShapeIndexed3D() {
+    shapeIndexed = nullptr;
+}
 
-ISerializable* ShapeIndexed3D::create() { return new ShapeIndexed3D(); }
+ISerializable* ShapeIndexed3D::create() {
+    return new ShapeIndexed3D();
+}
 
 ISerializable* ShapeIndexed3D::createCopy(const ISerializable& source) {
     return new ShapeIndexed3D(dynamic_cast<const ShapeIndexed3D&>(source));
@@ -53,7 +58,9 @@ void ShapeIndexed3D::dump() const {
     }
 }
 
-bool ShapeIndexed3D::reduceDetail(float factor) { return shapeIndexed && shapeIndexed->reduceDetail(factor); }
+bool ShapeIndexed3D::reduceDetail(float factor) {
+    return shapeIndexed && shapeIndexed->reduceDetail(factor);
+}
 
 void ShapeIndexed3D::setShape(Shape* s) {
     ShapeIndexed* indexed = asIndexed(s);
@@ -71,7 +78,9 @@ void ShapeIndexed3D::drainShapeOfMaterial(Shape* source, const Material* materia
     setShape(new ShapeIndexed(drained, 1.0f));
 }
 
-bool ShapeIndexed3D::reorganize(const Matrix4D&) { return false; }
+bool ShapeIndexed3D::reorganize(const Matrix4D&) {
+    return false;
+}
 
 bool ShapeIndexed3D::make() {
     if (!Object3D::make() || !structure) {

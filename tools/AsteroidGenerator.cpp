@@ -22,18 +22,18 @@
 namespace {
 
 struct Crater {
-    Vector4D centre;    // unit direction
-    float angle;        // angular radius in radians
-    float depth;        // relative depth of the bowl
+    Vector4D centre; // unit direction
+    float angle;     // angular radius in radians
+    float depth;     // relative depth of the bowl
 };
 
 struct AsteroidStyle {
     std::string name;
-    std::string shader;     // program given through #mapmaterial
-    float radius;           // mean radius in model units
-    Vector4D axes;          // ellipsoid stretch per axis
-    int seed;               // noise seed
-    float roughness;        // amplitude of the noise relief
+    std::string shader; // program given through #mapmaterial
+    float radius;       // mean radius in model units
+    Vector4D axes;      // ellipsoid stretch per axis
+    int seed;           // noise seed
+    float roughness;    // amplitude of the noise relief
     int craterCount;
     float craterAngleMin, craterAngleMax;
     std::uint32_t craterSeed;
@@ -43,10 +43,11 @@ struct AsteroidStyle {
 class Lcg {
 public:
     explicit Lcg(std::uint32_t seed) : state(seed) {}
-    float next() {  // in [0, 1)
+    float next() { // in [0, 1)
         state = state * 1664525u + 1013904223u;
         return static_cast<float>(state >> 8) / 16777216.0f;
     }
+
 private:
     std::uint32_t state;
 };
@@ -108,10 +109,9 @@ float craterOffset(const Vector4D& direction, const std::vector<Crater>& craters
     return offset;
 }
 
-Vector4D displace(const Vector4D& direction, const AsteroidStyle& style,
-                  const std::vector<Crater>& craters) {
-    const float scale = 1.0f + style.roughness * relief(direction, style.seed) +
-                        craterOffset(direction, craters);
+Vector4D displace(const Vector4D& direction, const AsteroidStyle& style, const std::vector<Crater>& craters) {
+    const float scale =
+        1.0f + style.roughness * relief(direction, style.seed) + craterOffset(direction, craters);
     const float r = style.radius * scale;
     return Vector4D(direction.x * r * style.axes.x, direction.y * r * style.axes.y,
                     direction.z * r * style.axes.z, 1.0f);
@@ -120,16 +120,14 @@ Vector4D displace(const Vector4D& direction, const AsteroidStyle& style,
 // Unit sphere as an icosahedron subdivided `levels` times.
 void makeIcosphere(int levels, std::vector<Vector4D>& points, std::vector<std::array<int, 3>>& faces) {
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
-    const float base[12][3] = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
-                               {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
-                               {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    const float base[12][3] = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                               {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
     for (const auto& p : base) {
         points.push_back(unit(p[0], p[1], p[2]));
     }
-    faces = {{0, 11, 5}, {0, 5, 1}, {0, 1, 7}, {0, 7, 10}, {0, 10, 11},
-             {1, 5, 9}, {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
-             {3, 9, 4}, {3, 4, 2}, {3, 2, 6}, {3, 6, 8}, {3, 8, 9},
-             {4, 9, 5}, {2, 4, 11}, {6, 2, 10}, {8, 6, 7}, {9, 8, 1}};
+    faces = {{0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+             {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+             {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
     for (int level = 0; level < levels; ++level) {
         std::map<std::pair<int, int>, int> middles;
         auto middle = [&](int a, int b) {
@@ -241,7 +239,7 @@ bool writeAsteroid(const std::string& directory, const AsteroidStyle& style,
     return obj.save(directory + style.name + ".obj") && mtl.save(directory + style.name + ".mtl");
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -250,10 +248,10 @@ int main(int argc, char** argv) {
     }
     const std::string directory = ObjWriter::asDirectory(argv[1]);
 
-    const AsteroidStyle potato{"asteroid", "Soil", 5.0f, Vector4D(1.3f, 0.85f, 1.0f, 0.0f),
-                               3, 0.22f, 16, 0.12f, 0.45f, 20261u};
-    const AsteroidStyle lump{"asteroid2", "Wood", 5.2f, Vector4D(1.0f, 1.08f, 0.78f, 0.0f),
-                             11, 0.32f, 28, 0.08f, 0.32f, 777u};
+    const AsteroidStyle potato{"asteroid", "Soil", 5.0f,  Vector4D(1.3f, 0.85f, 1.0f, 0.0f), 3, 0.22f, 16,
+                               0.12f,      0.45f,  20261u};
+    const AsteroidStyle lump{"asteroid2", "Wood", 5.2f, Vector4D(1.0f, 1.08f, 0.78f, 0.0f), 11, 0.32f, 28,
+                             0.08f,       0.32f,  777u};
 
     std::vector<Vector4D> ico;
     std::vector<std::array<int, 3>> icoFaces;
@@ -265,8 +263,8 @@ int main(int argc, char** argv) {
     makeCubeSphere(24, cube, cubeFaces);
     orientOutwards(cube, cubeFaces);
 
-    const bool written = writeAsteroid(directory, potato, ico, icoFaces) &&
-                         writeAsteroid(directory, lump, cube, cubeFaces);
+    const bool written =
+        writeAsteroid(directory, potato, ico, icoFaces) && writeAsteroid(directory, lump, cube, cubeFaces);
     if (!written) {
         std::fprintf(stderr, "cannot write the asteroids into %s\n", directory.c_str());
         return 1;

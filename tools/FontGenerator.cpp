@@ -24,7 +24,7 @@ namespace {
 
 constexpr int pixelSize = 48;
 constexpr int imageSize = 512;
-constexpr int padding = 2;  // empty pixels around each cell, against filtering bleed
+constexpr int padding = 2; // empty pixels around each cell, against filtering bleed
 constexpr char firstCode = 32;
 constexpr char lastCode = 126;
 
@@ -56,7 +56,7 @@ private:
     std::vector<unsigned char> pixels_;
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -132,8 +132,8 @@ int main(int argc, char** argv) {
         << "</FontDefinition>\n"
         << "<Glyphs>\n";
     for (const Cell& cell : cells) {
-        oft << "  <Glyph><Code>" << cell.code << "</Code><X>" << cell.x << "</X><Y>" << cell.y << "</Y><SizeX>"
-            << cell.width << "</SizeX><SizeY>" << cell.height << "</SizeY></Glyph>\n";
+        oft << "  <Glyph><Code>" << cell.code << "</Code><X>" << cell.x << "</X><Y>" << cell.y
+            << "</Y><SizeX>" << cell.width << "</SizeX><SizeY>" << cell.height << "</SizeY></Glyph>\n";
     }
     oft << "</Glyphs>\n";
 

@@ -24,7 +24,9 @@ namespace {
 
 constexpr float pi = 3.14159265f;
 
-Vector4D point(float x, float y, float z) { return Vector4D(x, y, z, 1.0f); }
+Vector4D point(float x, float y, float z) {
+    return Vector4D(x, y, z, 1.0f);
+}
 
 Vector4D lerp(const Vector4D& a, const Vector4D& b, float t) {
     return point(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
@@ -40,7 +42,7 @@ public:
     void triangle(Material material, Vector4D a, Vector4D b, Vector4D c, const Vector4D& inside) {
         Vector4D normal = (b - a).pvect3D(c - a);
         if (normal.norm3D() < 1e-7f) {
-            return;  // degenerate
+            return; // degenerate
         }
         const Vector4D centre = (a + b + c) * (1.0f / 3.0f);
         if (normal.scal3D(centre - inside) < 0.0f) {
@@ -56,8 +58,8 @@ public:
     }
 
     // The quad a-b-c-d cut into n x m quads.
-    void grid(Material material, const Vector4D& a, const Vector4D& b, const Vector4D& c, const Vector4D& d, int n,
-              int m, const Vector4D& inside) {
+    void grid(Material material, const Vector4D& a, const Vector4D& b, const Vector4D& c, const Vector4D& d,
+              int n, int m, const Vector4D& inside) {
         auto at = [&](int i, int j) {
             const float s = static_cast<float>(i) / n, t = static_cast<float>(j) / m;
             return lerp(lerp(a, b, s), lerp(d, c, s), t);
@@ -91,7 +93,7 @@ private:
             return found->second;
         }
         positions_.push_back(p);
-        const int i = static_cast<int>(positions_.size());  // OBJ indices count from 1
+        const int i = static_cast<int>(positions_.size()); // OBJ indices count from 1
         index_.emplace(key, i);
         return i;
     }
@@ -119,8 +121,8 @@ void loft(Mesh& mesh, Material material, const std::vector<Station>& stations, i
             const float e = 0.5f - 0.5f * std::cos(pi * t);
             const Station& a = stations[i];
             const Station& b = stations[i + 1];
-            rings.push_back({a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * e, a.h + (b.h - a.h) * e,
-                             a.y + (b.y - a.y) * e});
+            rings.push_back(
+                {a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * e, a.h + (b.h - a.h) * e, a.y + (b.y - a.y) * e});
         }
     }
     rings.push_back(stations.back());
@@ -150,7 +152,8 @@ void loft(Mesh& mesh, Material material, const std::vector<Station>& stations, i
 
 // A thin slab between two outlines of four corners each (a quad seen from above), with its
 // faces cut into grids.
-void slab(Mesh& mesh, const std::array<Vector4D, 4>& top, const std::array<Vector4D, 4>& bottom, int n, int m) {
+void slab(Mesh& mesh, const std::array<Vector4D, 4>& top, const std::array<Vector4D, 4>& bottom, int n,
+          int m) {
     Vector4D inside(0, 0, 0, 0);
     for (int i = 0; i < 4; ++i) {
         inside += top[i] + bottom[i];
@@ -174,8 +177,9 @@ void pod(Mesh& mesh, float x, float y, float z0, float z1, float radius) {
         return point(x + r * std::cos(angle), y + r * std::sin(angle), z);
     };
     const Vector4D inside = point(x, y, (z0 + z1) * 0.5f);
-    const std::vector<std::pair<float, float>> body = {
-        {z0, 0.55f}, {z0 + 0.1f, 0.85f}, {z0 + 0.3f, 1.0f}, {z0 + 0.9f, 1.0f}, {z1 - 0.6f, 1.0f}, {z1, 0.95f}};
+    const std::vector<std::pair<float, float>> body = {{z0, 0.55f},       {z0 + 0.1f, 0.85f},
+                                                       {z0 + 0.3f, 1.0f}, {z0 + 0.9f, 1.0f},
+                                                       {z1 - 0.6f, 1.0f}, {z1, 0.95f}};
     for (std::size_t i = 0; i + 1 < body.size(); ++i) {
         for (int k = 0; k < sides; ++k) {
             mesh.quad(hull, at(body[i].first, k, radius * body[i].second),
@@ -186,8 +190,8 @@ void pod(Mesh& mesh, float x, float y, float z0, float z1, float radius) {
     }
     // The intake is closed by a dark dome.
     for (int k = 0; k < sides; ++k) {
-        mesh.quad(hull, at(z0, k, radius * 0.55f), at(z0, k + 1, radius * 0.55f), at(z0 - 0.05f, k + 1, radius * 0.3f),
-                  at(z0 - 0.05f, k, radius * 0.3f), inside);
+        mesh.quad(hull, at(z0, k, radius * 0.55f), at(z0, k + 1, radius * 0.55f),
+                  at(z0 - 0.05f, k + 1, radius * 0.3f), at(z0 - 0.05f, k, radius * 0.3f), inside);
         mesh.triangle(hull, at(z0 - 0.05f, k, radius * 0.3f), at(z0 - 0.05f, k + 1, radius * 0.3f),
                       point(x, y, z0 - 0.07f), inside);
     }
@@ -198,8 +202,8 @@ void pod(Mesh& mesh, float x, float y, float z0, float z1, float radius) {
     for (std::size_t i = 0; i + 1 < funnel.size(); ++i) {
         for (int k = 0; k < sides; ++k) {
             const float angle = 2.0f * pi * (static_cast<float>(k) + 0.5f) / sides;
-            const Vector4D away = point(x + 2.0f * radius * std::cos(angle), y + 2.0f * radius * std::sin(angle),
-                                        funnel[i].first - 0.5f);
+            const Vector4D away = point(x + 2.0f * radius * std::cos(angle),
+                                        y + 2.0f * radius * std::sin(angle), funnel[i].first - 0.5f);
             mesh.quad(nozzle, at(funnel[i].first, k, radius * funnel[i].second),
                       at(funnel[i].first, k + 1, radius * funnel[i].second),
                       at(funnel[i + 1].first, k + 1, radius * funnel[i + 1].second),
@@ -219,24 +223,32 @@ Mesh buildShip() {
 
     // Fuselage: a pointed nose, a full middle, a squared-off tail.
     loft(mesh, hull,
-         {{-2.4f, 0.0f, 0.0f, 0.0f}, {-1.9f, 0.22f, 0.14f, 0.0f}, {-1.2f, 0.4f, 0.28f, 0.02f},
-          {-0.3f, 0.5f, 0.36f, 0.04f}, {0.8f, 0.52f, 0.38f, 0.04f}, {1.7f, 0.44f, 0.32f, 0.02f},
+         {{-2.4f, 0.0f, 0.0f, 0.0f},
+          {-1.9f, 0.22f, 0.14f, 0.0f},
+          {-1.2f, 0.4f, 0.28f, 0.02f},
+          {-0.3f, 0.5f, 0.36f, 0.04f},
+          {0.8f, 0.52f, 0.38f, 0.04f},
+          {1.7f, 0.44f, 0.32f, 0.02f},
           {2.1f, 0.34f, 0.24f, 0.0f}},
          24, 3, 0.0f, 2.0f * pi);
 
     // Canopy: a glass half-bubble on the fuselage's back.
     loft(mesh, canopy,
-         {{-1.55f, 0.0f, 0.0f, 0.2f}, {-1.2f, 0.18f, 0.12f, 0.24f}, {-0.7f, 0.24f, 0.2f, 0.28f},
-          {-0.1f, 0.22f, 0.17f, 0.3f}, {0.3f, 0.12f, 0.08f, 0.31f}},
+         {{-1.55f, 0.0f, 0.0f, 0.2f},
+          {-1.2f, 0.18f, 0.12f, 0.24f},
+          {-0.7f, 0.24f, 0.2f, 0.28f},
+          {-0.1f, 0.22f, 0.17f, 0.3f},
+          {0.3f, 0.12f, 0.08f, 0.31f}},
          12, 3, 0.0f, pi);
 
     for (float side : {-1.0f, 1.0f}) {
         auto at = [side](float x, float y, float z) { return point(side * x, y, z); };
         // Swept wing, slightly raised towards its tip.
         const float t = 0.05f;
-        slab(mesh, {at(0.4f, t, -0.3f), at(2.3f, 0.18f + t, 0.9f), at(2.3f, 0.18f + t, 1.45f), at(0.4f, t, 1.6f)},
-             {at(0.4f, -t, -0.3f), at(2.3f, 0.18f - t, 0.9f), at(2.3f, 0.18f - t, 1.45f), at(0.4f, -t, 1.6f)}, 8,
-             4);
+        slab(mesh,
+             {at(0.4f, t, -0.3f), at(2.3f, 0.18f + t, 0.9f), at(2.3f, 0.18f + t, 1.45f), at(0.4f, t, 1.6f)},
+             {at(0.4f, -t, -0.3f), at(2.3f, 0.18f - t, 0.9f), at(2.3f, 0.18f - t, 1.45f), at(0.4f, -t, 1.6f)},
+             8, 4);
         // Cannon at the wing tip, its muzzle ahead of the wing.
         const float x = side * 2.36f;
         box(mesh, x - 0.07f, 0.1f, -0.7f, x + 0.07f, 0.26f, 1.3f, 8);
@@ -247,11 +259,12 @@ Mesh buildShip() {
     // Tail fin.
     const float t = 0.04f;
     slab(mesh, {point(t, 0.3f, 0.7f), point(t, 1.15f, 1.65f), point(t, 1.15f, 2.05f), point(t, 0.25f, 2.05f)},
-         {point(-t, 0.3f, 0.7f), point(-t, 1.15f, 1.65f), point(-t, 1.15f, 2.05f), point(-t, 0.25f, 2.05f)}, 4, 4);
+         {point(-t, 0.3f, 0.7f), point(-t, 1.15f, 1.65f), point(-t, 1.15f, 2.05f), point(-t, 0.25f, 2.05f)},
+         4, 4);
     return mesh;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -18,7 +18,8 @@ std::vector<float> makeSoup(int division) {
     for (const korvum::Triangle* t : soup->getTriangles()) {
         for (int i = 0; i < 3; ++i) {
             const Vector4D& p = *t->getPoint(i);
-            const float bump = 1.0f + 0.25f * korvum::Random::noise(p, 40, 3) + 0.05f * korvum::Random::noise(p, 7, 5);
+            const float bump =
+                1.0f + 0.25f * korvum::Random::noise(p, 40, 3) + 0.05f * korvum::Random::noise(p, 7, 5);
             corners.push_back(p.x * bump);
             corners.push_back(p.y * bump);
             corners.push_back(p.z * bump);
@@ -44,9 +45,10 @@ std::vector<korvum::Triangle*> copyTriangles(const korvum::Shape& soup, Order or
         copies.push_back(new korvum::Triangle(*t));
     }
     if (order == Order::SortedByX) {
-        std::stable_sort(copies.begin(), copies.end(), [](const korvum::Triangle* a, const korvum::Triangle* b) {
-            return a->getIsoBaryCenter().x < b->getIsoBaryCenter().x;
-        });
+        std::stable_sort(copies.begin(), copies.end(),
+                         [](const korvum::Triangle* a, const korvum::Triangle* b) {
+                             return a->getIsoBaryCenter().x < b->getIsoBaryCenter().x;
+                         });
     } else if (order == Order::Shuffled) {
         std::mt19937 generator(12345);
         std::shuffle(copies.begin(), copies.end(), generator);

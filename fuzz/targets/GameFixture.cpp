@@ -75,6 +75,8 @@ korvum::ApplicationVortall* GameFixture::game() {
     return started;
 }
 
-const char* GameFixture::dataDirectory() { return VORTALL_SOURCE_DIR "/data/"; }
+const char* GameFixture::dataDirectory() {
+    return VORTALL_SOURCE_DIR "/data/";
+}
 
 } // namespace fuzzing

@@ -19,9 +19,9 @@
 #include "rendering/TextFont.h"
 #include "rendering/TextureBase.h"
 #include "rendering/TextureManager.h"
-#include "scene/IObject3D.h"
 #include "scene/Clone3D.h"
 #include "scene/CompoundClone3D.h"
+#include "scene/IObject3D.h"
 #include "scene/ModelManager.h"
 
 namespace fuzzing {
@@ -57,7 +57,8 @@ void requireFiniteEntities(korvum::ApplicationVortall& game) {
         }
         const bool finite = isFinite(*object->getMatrixObject()) && isFinite(object->speed) &&
                             isFinite(object->cineticMoment) && isFinite(object->acceleration) &&
-                            isFinite(object->dynamicMoment) && isFinite(object->rotation) && std::isfinite(object->age);
+                            isFinite(object->dynamicMoment) && isFinite(object->rotation) &&
+                            std::isfinite(object->age);
         if (!finite) {
             std::cerr << "fuzzing: a request left a non-finite value in a " << object->getInstanceClassName()
                       << std::endl;
@@ -140,7 +141,8 @@ int loadWorldStream(const std::uint8_t* data, std::size_t size) {
     }
     // The saved classes, registered by their factories' static objects: naming them keeps
     // those objects linked in.
-    static const korvum::IFactory* const savedClasses[] = {&korvum::Clone3D::factory, &korvum::CompoundClone3D::factory};
+    static const korvum::IFactory* const savedClasses[] = {&korvum::Clone3D::factory,
+                                                           &korvum::CompoundClone3D::factory};
     (void)savedClasses;
     korvum::World world;
     std::istringstream stream(std::string(reinterpret_cast<const char*>(data), size));

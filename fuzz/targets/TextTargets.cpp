@@ -105,7 +105,9 @@ int decodeBuffer(const std::uint8_t* data, std::size_t size) {
             std::string text;
             char fixed[16];
             Matrix4D matrix;
-            done = variant == 0 ? buffer.get(text) : variant == 1 ? buffer.get(fixed, sizeof fixed) : buffer.get(matrix);
+            done = variant == 0   ? buffer.get(text)
+                   : variant == 1 ? buffer.get(fixed, sizeof fixed)
+                                  : buffer.get(matrix);
         }
         if (!done && variant == 2) {
             break;

@@ -34,7 +34,8 @@ TEST_F(ApplicationManager, RefusesNullWindowsAndApplications) {
     CoutCapture capture;
     EXPECT_FALSE(ApplicationManager3D::getInstance()->syndicateWindow(nullptr, &application));
     EXPECT_FALSE(ApplicationManager3D::getInstance()->syndicateWindow(GlContext::get().window(), nullptr));
-    EXPECT_EQ(capture.text(), "[Error] syndication of NULL window\n[Error] syndication of NULL application\n");
+    EXPECT_EQ(capture.text(),
+              "[Error] syndication of NULL window\n[Error] syndication of NULL application\n");
 }
 
 TEST_F(ApplicationManager, EventsOfAnUnknownWindowAreDropped) {
@@ -44,11 +45,10 @@ TEST_F(ApplicationManager, EventsOfAnUnknownWindowAreDropped) {
     ApplicationManager3D::manageCursorPosCallback(unknown, 1.0, 2.0);
     ApplicationManager3D::manageMouseButtonCallback(unknown, 0, GLFW_PRESS, 0);
     ApplicationManager3D::manageScrollCallback(unknown, 0.0, 1.0);
-    EXPECT_EQ(capture.text(),
-              "[Error] Key callback application not available\n"
-              "[Error] Cursor Position callback application not available\n"
-              "[Error] Mouse Button callback application not available\n"
-              "[Error] scroll callback application not available\n");
+    EXPECT_EQ(capture.text(), "[Error] Key callback application not available\n"
+                              "[Error] Cursor Position callback application not available\n"
+                              "[Error] Mouse Button callback application not available\n"
+                              "[Error] scroll callback application not available\n");
 }
 
 TEST_F(ApplicationManager, ForwardsEveryEventToTheWindowsApplication) {
@@ -65,7 +65,8 @@ TEST_F(ApplicationManager, ForwardsEveryEventToTheWindowsApplication) {
     // The four callbacks are installed on the window.
     EXPECT_EQ(manager->syndicateKeyCallback(window), &ApplicationManager3D::manageKeyCallback);
     EXPECT_EQ(manager->syndicateCursorPosCallback(window), &ApplicationManager3D::manageCursorPosCallback);
-    EXPECT_EQ(manager->syndicateMouseButtonCallback(window), &ApplicationManager3D::manageMouseButtonCallback);
+    EXPECT_EQ(manager->syndicateMouseButtonCallback(window),
+              &ApplicationManager3D::manageMouseButtonCallback);
     EXPECT_EQ(manager->syndicateScrollCallback(window), &ApplicationManager3D::manageScrollCallback);
 
     ApplicationManager3D::manageKeyCallback(window, GLFW_KEY_S, 0, GLFW_PRESS, 0);

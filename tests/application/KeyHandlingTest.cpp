@@ -23,7 +23,9 @@ using korvum::World;
 // Records the selection commands the world forwards.
 class RecordingEditor : public korvum::ISelectionEditor {
 public:
-    void rotate(korvum::IObject3D*, korvum::Triangle*, float angle) override { calls.push_back("rotate " + std::to_string(angle)); }
+    void rotate(korvum::IObject3D*, korvum::Triangle*, float angle) override {
+        calls.push_back("rotate " + std::to_string(angle));
+    }
     void add(korvum::IObject3D*, korvum::Triangle*) override { calls.push_back("add"); }
     void subtract(korvum::IObject3D*, korvum::Triangle*) override { calls.push_back("subtract"); }
     bool remove(korvum::IObject3D*, korvum::Triangle*) override {

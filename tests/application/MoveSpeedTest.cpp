@@ -38,8 +38,7 @@ INSTANTIATE_TEST_SUITE_P(ActivityThresholds, MoveSpeedTest,
                              // Exactly 70 is still the fast step.
                              MoveSpeedCase{7, 0.1f, 0.2f, 5.0f},
                              // 9 events in 0.12 s (75): the speed is kept.
-                             MoveSpeedCase{9, 0.12f, 1.0f, 1.0f},
-                             MoveSpeedCase{9, 0.12f, 0.2f, 0.2f}));
+                             MoveSpeedCase{9, 0.12f, 1.0f, 1.0f}, MoveSpeedCase{9, 0.12f, 0.2f, 0.2f}));
 
 TEST(ApplicationDefaults, StartWithTheDocumentedValues) {
     korvum::Application3D application;

@@ -15,9 +15,9 @@
 #include "application/World.h"
 #include "definition/Token.h"
 #include "scene/ModelManager.h"
+#include "tests/application/TextPattern.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/GlContext.h"
-#include "tests/application/TextPattern.h"
 
 namespace {
 
@@ -64,7 +64,8 @@ TEST(PathDefinition, ContentDecidesTheDataDirectory) {
     const PathDefinitionCase cases[] = {
         {"relative", "<Relative>data/</Relative>\n", true, "@data/"},
         {"absolute", "<Absolute>/srv/game/data/</Absolute>\n", true, "/srv/game/data/"},
-        {"relative wins over absolute", "<Absolute>/srv/</Absolute>\n<Relative>here/</Relative>\n", true, "@here/"},
+        {"relative wins over absolute", "<Absolute>/srv/</Absolute>\n<Relative>here/</Relative>\n", true,
+         "@here/"},
         {"line break kept", "<Relative>\ndata/</Relative>\n", true, "@\ndata/"},
         {"windows line ends", "<Absolute>/srv/game/</Absolute>\r\n", true, "/srv/game/"},
         {"other element", "<Directory>data/</Directory>\n", false, ""},
@@ -117,15 +118,17 @@ TEST(InitPath, WithoutPathDefinitionTheExecutableDirectoryIsUsed) {
     CoutCapture capture;
     EXPECT_TRUE(application.initPath());
     EXPECT_EQ(application.path, directory);
-    EXPECT_EQ(capture.text(), "[information] Executable Path: " + executable + "\n" +
-                                  "[information] Path directory: " + directory + "\n" +
-                                  "[information] Please note that shaders are to be in subdirectory 'Shaders'\n" +
-                                  "[information] .log file record all information for debugging\n");
+    EXPECT_EQ(capture.text(),
+              "[information] Executable Path: " + executable + "\n" +
+                  "[information] Path directory: " + directory + "\n" +
+                  "[information] Please note that shaders are to be in subdirectory 'Shaders'\n" +
+                  "[information] .log file record all information for debugging\n");
 }
 
 TEST(Configuration, IsKeptAsATree) {
     TemporaryDirectory directory;
-    writeFile(directory.name() + "config.def", "<View>\n  <Width>1280</Width>\n</View>\n<Memory><Verbose>x</Verbose></Memory>\n");
+    writeFile(directory.name() + "config.def",
+              "<View>\n  <Width>1280</Width>\n</View>\n<Memory><Verbose>x</Verbose></Memory>\n");
     Application3D application;
     application.path = directory.name();
     CoutCapture capture;
@@ -170,10 +173,9 @@ TEST(Configuration, VerbositySwitchesCountByTheirPresence) {
     ASSERT_NE(application.modelManager, nullptr);
     EXPECT_TRUE(application.modelManager->verbose);
     EXPECT_EQ(application.modelManager->path, directory.name());
-    EXPECT_EQ(capture.text(),
-              "[Error] syndication of NULL window\n"
-              "[Information] Picking is now verbose\n"
-              "[Information] Model Manager is now verbose\n");
+    EXPECT_EQ(capture.text(), "[Error] syndication of NULL window\n"
+                              "[Information] Picking is now verbose\n"
+                              "[Information] Model Manager is now verbose\n");
     application.modelManager->verbose = false;
 }
 
@@ -191,8 +193,7 @@ class ViewConfiguration : public GlTest {};
 
 TEST_F(ViewConfiguration, StartAndEndSetTheProjection) {
     TemporaryDirectory directory;
-    writeFile(directory.name() + "config.def",
-              "<View>\n  <End>500</End>\n  <Start>1</Start>\n</View>\n");
+    writeFile(directory.name() + "config.def", "<View>\n  <End>500</End>\n  <Start>1</Start>\n</View>\n");
     Application3D application;
     application.world = std::make_unique<korvum::World>();
     application.path = directory.name();
@@ -298,8 +299,9 @@ TEST(Log, NeverTruncatesALogOfAnotherStart) {
         EXPECT_TRUE(matchesPattern(name, "Unit_####_##_##_##-##-##_1.log") ||
                     matchesPattern(name, "Unit_####_##_##_##-##-##_2.log"))
             << name;
-        EXPECT_EQ(readFile(directory.name() + name),
-                  "[information] Start logging events on 'out' flow stream\n[information] End logging events\n");
+        EXPECT_EQ(
+            readFile(directory.name() + name),
+            "[information] Start logging events on 'out' flow stream\n[information] End logging events\n");
     }
 }
 

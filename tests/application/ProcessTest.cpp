@@ -61,8 +61,8 @@ std::vector<fs::path> logFilesIn(const fs::path& directory) {
 // driver's own allocations in a real process show up unsymbolised and cannot be
 // suppressed, so leak detection is off there; the framework's objects are leak-checked
 // in-process by the unit tests.
-std::vector<std::pair<std::string, std::string>> applicationEnvironment(
-    std::vector<std::pair<std::string, std::string>> environment = {}) {
+std::vector<std::pair<std::string, std::string>>
+applicationEnvironment(std::vector<std::pair<std::string, std::string>> environment = {}) {
     const char* inherited = getenv("ASAN_OPTIONS");
     std::string options = inherited != nullptr ? inherited : "";
     options += options.empty() ? "detect_leaks=0" : ":detect_leaks=0";
@@ -105,7 +105,9 @@ public:
     void pointToData() { writeFile(bin() / "path.def", "<Absolute>" + dataName() + "</Absolute>\n"); }
     void configure(const std::string& text) { writeFile(data() / "config.def", text); }
 
-    int run(std::chrono::seconds timeout = 60s) { return startApplication(executable(), console()).wait(timeout); }
+    int run(std::chrono::seconds timeout = 60s) {
+        return startApplication(executable(), console()).wait(timeout);
+    }
     std::string consoleText() const { return readFile(console()); }
 
     // The one log of the data directory.
@@ -118,12 +120,20 @@ public:
     fs::path root;
 };
 
-constexpr const char* closeAfterThreeUpdates = "<Test>\n  <CloseAfterUpdates>3</CloseAfterUpdates>\n</Test>\n";
+constexpr const char* closeAfterThreeUpdates =
+    "<Test>\n  <CloseAfterUpdates>3</CloseAfterUpdates>\n</Test>\n";
 
 bool isLifecycleLine(const std::string& line) {
-    static const char* const prefixes[] = {"[Success]", "[ERROR]", "[Warning] configuration", "[Information] Author",
-                                           "[Information] Application", "[Information] Version", "[information]",
-                                           "[Information] test window size", "[Information] Width", "[Information] Height"};
+    static const char* const prefixes[] = {"[Success]",
+                                           "[ERROR]",
+                                           "[Warning] configuration",
+                                           "[Information] Author",
+                                           "[Information] Application",
+                                           "[Information] Version",
+                                           "[information]",
+                                           "[Information] test window size",
+                                           "[Information] Width",
+                                           "[Information] Height"};
     return std::any_of(std::begin(prefixes), std::end(prefixes),
                        [&](const char* prefix) { return line.rfind(prefix, 0) == 0; });
 }
@@ -138,8 +148,8 @@ std::vector<std::string> lifecycleLines(const std::vector<std::string>& lines) {
 void expectLinesMatch(const std::vector<std::string>& lines, const std::vector<std::string>& patterns) {
     EXPECT_EQ(lines.size(), patterns.size());
     for (std::size_t i = 0; i < std::min(lines.size(), patterns.size()); ++i) {
-        EXPECT_TRUE(matchesPattern(lines[i], patterns[i])) << "line " << i << ": " << lines[i]
-                                                                           << "\n expected: " << patterns[i];
+        EXPECT_TRUE(matchesPattern(lines[i], patterns[i]))
+            << "line " << i << ": " << lines[i] << "\n expected: " << patterns[i];
     }
 }
 
@@ -196,15 +206,16 @@ TEST(ApplicationProcess, StartsRunsAndEndsWithStatusZero) {
     // Before the redirection the console receives the path lines and the log's name.
     const std::vector<std::string> console = linesOf(installation.consoleText());
     const std::string logName = logFilesIn(installation.data()).front().string();
-    expectLinesMatch(console, {
-                                  "[information] Executable Path: " + installation.executable().string(),
-                                  "[Information] tag being parsed: Absolute",
-                                  "[information] Path directory: " + installation.dataName(),
-                                  "[information] Please note that shaders are to be in subdirectory 'Shaders'",
-                                  "[information] .log file record all information for debugging",
-                                  "Path changed: " + installation.dataName(),
-                                  "[information] log is now directed to file " + logName,
-                              });
+    expectLinesMatch(console,
+                     {
+                         "[information] Executable Path: " + installation.executable().string(),
+                         "[Information] tag being parsed: Absolute",
+                         "[information] Path directory: " + installation.dataName(),
+                         "[information] Please note that shaders are to be in subdirectory 'Shaders'",
+                         "[information] .log file record all information for debugging",
+                         "Path changed: " + installation.dataName(),
+                         "[information] log is now directed to file " + logName,
+                     });
     EXPECT_TRUE(matchesPattern(fs::path(logName).filename().string(), "TestApp_####_##_##_##-##-##.log"));
 }
 
@@ -216,17 +227,19 @@ TEST(ApplicationProcess, EscapeClosesTheWindow) {
     installation.pointToData();
     // Nothing closes the window but the key.
     fs::remove(installation.data() / "config.def");
-    ChildProcess application = startApplication(installation.executable(), installation.console(), display.environment());
+    ChildProcess application =
+        startApplication(installation.executable(), installation.console(), display.environment());
     // Wait for the main loop, then press Escape in the application's window.
     bool running = false;
     for (int attempt = 0; attempt < 300 && !running; ++attempt) {
         std::this_thread::sleep_for(50ms);
         const std::vector<fs::path> logs = logFilesIn(installation.data());
-        running = !logs.empty() && readFile(logs.front()).find("[Success] world initialized") != std::string::npos;
+        running =
+            !logs.empty() && readFile(logs.front()).find("[Success] world initialized") != std::string::npos;
     }
     ASSERT_TRUE(running) << installation.consoleText();
-    const CommandResult search =
-        runCommand({"xdotool", "search", "--sync", "--pid", std::to_string(application.pid())}, display.environment());
+    const CommandResult search = runCommand(
+        {"xdotool", "search", "--sync", "--pid", std::to_string(application.pid())}, display.environment());
     ASSERT_EQ(search.status, 0);
     const std::string window = search.output.substr(0, search.output.find('\n'));
     EXPECT_EQ(runCommand({"xdotool", "windowfocus", "--sync", window}, display.environment()).status, 0);
@@ -239,7 +252,8 @@ TEST(ApplicationProcess, EscapeClosesTheWindow) {
     EXPECT_EQ(lifecycle.back(), "[information] End logging events");
     // Every key event prints the position line.
     const std::string log = readFile(logFilesIn(installation.data()).front());
-    EXPECT_NE(log.find("[information] Position in world: \tv[0]= 0\tv[1]= 0\tv[2]= 0\tv[3]= 0\n"), std::string::npos);
+    EXPECT_NE(log.find("[information] Position in world: \tv[0]= 0\tv[1]= 0\tv[2]= 0\tv[3]= 0\n"),
+              std::string::npos);
 }
 
 struct FailingStart {
@@ -255,8 +269,12 @@ TEST(ApplicationProcess, TheFirstFailingStepEndsWithStatusOne) {
         {"missing Wood program", {"Shaders/shaderWood.gdef"}, "[ERROR] unable to establish shader program"},
         {"missing Soil program", {"Shaders/shaderSoil.gdef"}, "[ERROR] unable to establish shader program"},
         {"missing Hull program", {"Shaders/shaderHull.gdef"}, "[ERROR] unable to establish shader program"},
-        {"missing Explosion program", {"Shaders/shaderExplosion.gdef"}, "[ERROR] unable to establish shader program"},
-        {"missing Selection program", {"Shaders/shaderSelection.gdef"}, "[ERROR] unable to establish shader program"},
+        {"missing Explosion program",
+         {"Shaders/shaderExplosion.gdef"},
+         "[ERROR] unable to establish shader program"},
+        {"missing Selection program",
+         {"Shaders/shaderSelection.gdef"},
+         "[ERROR] unable to establish shader program"},
         {"missing Laser program", {"Shaders/shaderLaser.gdef"}, "[ERROR] unable to establish shader program"},
         {"missing Leaf program", {"Shaders/shaderLeaf.gdef"}, "[ERROR] unable to establish shader program"},
         {"program that does not compile", {}, "[ERROR] unable to establish shader program", true},
@@ -272,8 +290,10 @@ TEST(ApplicationProcess, TheFirstFailingStepEndsWithStatusOne) {
         }
         if (c.brokenSoil) {
             writeFile(installation.data() / "Shaders/shaderSoil.gdef",
-                      "<vertex><file>common.vert.glsl</file></vertex>\n<fragment><file>broken.frag.glsl</file></fragment>\n");
-            writeFile(installation.data() / "Shaders/broken.frag.glsl", "#version 330 core\nvoid main() { nonsense }\n");
+                      "<vertex><file>common.vert.glsl</file></vertex>\n<fragment><file>broken.frag.glsl</"
+                      "file></fragment>\n");
+            writeFile(installation.data() / "Shaders/broken.frag.glsl",
+                      "#version 330 core\nvoid main() { nonsense }\n");
         }
         EXPECT_EQ(installation.run(), 1) << installation.consoleText();
         const std::vector<std::string> log = installation.logLines();
@@ -300,7 +320,8 @@ TEST(ApplicationProcess, WithoutConfigurationTheDefaultsApply) {
 TEST(ApplicationProcess, WithoutModelListReadingNoModelFileIsNeeded) {
     Installation installation;
     installation.pointToData();
-    installation.configure("<Test>\n  <CloseAfterUpdates>1</CloseAfterUpdates>\n  <NoModelList>1</NoModelList>\n</Test>\n");
+    installation.configure(
+        "<Test>\n  <CloseAfterUpdates>1</CloseAfterUpdates>\n  <NoModelList>1</NoModelList>\n</Test>\n");
     fs::remove(installation.data() / "models.txt");
     EXPECT_EQ(installation.run(), 0) << installation.consoleText();
 }
@@ -315,13 +336,22 @@ struct ViewSizeCase {
 
 TEST(ApplicationProcess, TheViewElementSetsTheWindowSize) {
     const ViewSizeCase cases[] = {
-        {"width and height", "<View><Width>640</Width>\n<Height>480</Height></View>\n",
-         {"[Information] Width for view changed:640", "[Information] Height for view changed:480"}, "640 x 480"},
-        {"width not a number", "<View><Width>wide</Width><Height>400</Height></View>\n",
-         {"[Information] Height for view changed:400"}, ""},
-        {"negative width", "<View><Width>-5</Width><Height>400</Height></View>\n",
-         {"[Information] Height for view changed:400"}, ""},
-        {"no window system makes these", "<View><Width>100000</Width><Height>0</Height></View>\n", {}, "monitor"},
+        {"width and height",
+         "<View><Width>640</Width>\n<Height>480</Height></View>\n",
+         {"[Information] Width for view changed:640", "[Information] Height for view changed:480"},
+         "640 x 480"},
+        {"width not a number",
+         "<View><Width>wide</Width><Height>400</Height></View>\n",
+         {"[Information] Height for view changed:400"},
+         ""},
+        {"negative width",
+         "<View><Width>-5</Width><Height>400</Height></View>\n",
+         {"[Information] Height for view changed:400"},
+         ""},
+        {"no window system makes these",
+         "<View><Width>100000</Width><Height>0</Height></View>\n",
+         {},
+         "monitor"},
     };
     for (const ViewSizeCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -349,9 +379,10 @@ TEST(ApplicationProcess, TheViewElementSetsTheWindowSize) {
             }
         }
         EXPECT_EQ(messages, c.messages);
-        const std::string expectedWindow = std::string(c.windowSize) == "monitor" ? screen + " x " + screenHeight
-                                           : *c.windowSize != '\0'                ? std::string(c.windowSize)
-                                                                                  : screen + " x 400";
+        const std::string expectedWindow = std::string(c.windowSize) == "monitor"
+                                               ? screen + " x " + screenHeight
+                                           : *c.windowSize != '\0' ? std::string(c.windowSize)
+                                                                   : screen + " x 400";
         EXPECT_EQ(window, expectedWindow);
     }
 }
@@ -378,10 +409,13 @@ TEST(ApplicationProcess, PathDefinitionNamesTheDataDirectory) {
             }
             return text;
         };
-        writeFile((std::string(c.file) == "bin" ? installation.bin() : installation.root) / "path.def", resolve(c.content));
+        writeFile((std::string(c.file) == "bin" ? installation.bin() : installation.root) / "path.def",
+                  resolve(c.content));
         ASSERT_EQ(installation.run(), 0) << installation.consoleText();
         const std::string console = installation.consoleText();
-        EXPECT_NE(console.find("[information] Path directory: " + resolve(c.expected) + "\n"), std::string::npos) << console;
+        EXPECT_NE(console.find("[information] Path directory: " + resolve(c.expected) + "\n"),
+                  std::string::npos)
+            << console;
         EXPECT_EQ(logFilesIn(installation.data()).size(), 1u);
     }
 }
@@ -393,8 +427,9 @@ TEST(ApplicationProcess, WithoutPathDefinitionTheExecutableDirectoryHoldsTheData
     }
     writeFile(installation.bin() / "config.def", closeAfterThreeUpdates);
     ASSERT_EQ(installation.run(), 0) << installation.consoleText();
-    EXPECT_NE(installation.consoleText().find("[information] Path directory: " + installation.binName() + "\n"),
-              std::string::npos);
+    EXPECT_NE(
+        installation.consoleText().find("[information] Path directory: " + installation.binName() + "\n"),
+        std::string::npos);
     EXPECT_EQ(logFilesIn(installation.bin()).size(), 1u);
 }
 
@@ -404,7 +439,8 @@ TEST(ApplicationProcess, AContentWithALineBreakFindsNothing) {
     writeFile(installation.bin() / "path.def", "<Relative>\n../data/</Relative>\n");
     EXPECT_EQ(installation.run(), 1);
     const std::string console = installation.consoleText();
-    EXPECT_NE(console.find("[information] Path directory: " + installation.binName() + "\n../data/\n"), std::string::npos)
+    EXPECT_NE(console.find("[information] Path directory: " + installation.binName() + "\n../data/\n"),
+              std::string::npos)
         << console;
     // Neither the configuration nor the shaders are found there; the log stays on the console.
     EXPECT_NE(console.find("[Warning] configuration not found, default values applied\n"), std::string::npos);
@@ -423,7 +459,8 @@ TEST(ApplicationProcess, StartsWithinOneSecondKeepTheirOwnLogs) {
         const std::time_t at = now + second;
         std::tm local{};
         localtime_r(&at, &local);
-        const fs::path name = installation.data() / (korvum::Application3D::makeLogBaseName("TestApp", local) + ".log");
+        const fs::path name =
+            installation.data() / (korvum::Application3D::makeLogBaseName("TestApp", local) + ".log");
         writeFile(name, "another start\n");
         foreign.insert(name);
     }

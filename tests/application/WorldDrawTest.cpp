@@ -6,9 +6,9 @@
 
 #include "application/WindowGL.h"
 #include "application/World.h"
+#include "geometry/Shape.h"
 #include "rendering/ShaderProgramBase.h"
 #include "rendering/ShaderProgramManager.h"
-#include "geometry/Shape.h"
 #include "scene/IObject3D.h"
 #include "scene/Shape3D.h"
 #include "tests/support/CoutCapture.h"
@@ -27,7 +27,10 @@ public:
         elementType = type;
     }
     void draw() override { record.push_back(label + (glIsEnabled(GL_BLEND) ? " blended" : " opaque")); }
-    void changeView(const Matrix4D& view) override { lastView = view; ++viewChanges; }
+    void changeView(const Matrix4D& view) override {
+        lastView = view;
+        ++viewChanges;
+    }
 
     std::vector<std::string>& record;
     std::string label;
@@ -99,7 +102,8 @@ TEST_F(WorldDraw, OpaqueObjectsComeFirstThenBlendedOnesWithBlending) {
 
     world.draw();
 
-    EXPECT_EQ(record, (std::vector<std::string>{"b rock opaque", "d hull opaque", "a glass blended", "c smoke blended"}));
+    EXPECT_EQ(record, (std::vector<std::string>{"b rock opaque", "d hull opaque", "a glass blended",
+                                                "c smoke blended"}));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
 }
 
@@ -158,7 +162,9 @@ protected:
     GetUniform getUniform = nullptr;
 };
 
-std::vector<float> elements(const Matrix4D& m) { return std::vector<float>(m.m, m.m + 16); }
+std::vector<float> elements(const Matrix4D& m) {
+    return std::vector<float>(m.m, m.m + 16);
+}
 
 TEST_F(WorldUniforms, SetupSendsEveryValueAndCameraMovesResendTheView) {
     World world;
@@ -176,7 +182,8 @@ TEST_F(WorldUniforms, SetupSendsEveryValueAndCameraMovesResendTheView) {
     world.rotY(0.5f);
     world.update();
     EXPECT_EQ(uniform(program->getModelviewLocation(), 16), elements(world.getView()));
-    EXPECT_EQ(uniform(program->getCameraLocation(), 3), (std::vector<float>{world.camera.x, world.camera.y, world.camera.z}));
+    EXPECT_EQ(uniform(program->getCameraLocation(), 3),
+              (std::vector<float>{world.camera.x, world.camera.y, world.camera.z}));
     // The view flag stays: every later update resends the view.
     EXPECT_TRUE(world.viewChanged);
 }

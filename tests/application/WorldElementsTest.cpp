@@ -59,9 +59,9 @@ TEST(WorldElements, GeneratedNamesSkipNamesAlreadyTaken) {
     auto* a = new TrackedObject();
     auto* b = new TrackedObject();
     auto* c = new TrackedObject();
-    world.addElement(a);                 // <RootName>0
-    world.addElement("<RootName>1", b);  // taken by hand
-    world.addElement(c);                 // <RootName>1 is taken: <RootName>2
+    world.addElement(a);                // <RootName>0
+    world.addElement("<RootName>1", b); // taken by hand
+    world.addElement(c);                // <RootName>1 is taken: <RootName>2
     EXPECT_EQ(world.elements.at("<RootName>1"), b);
     EXPECT_EQ(world.elements.at("<RootName>2"), c);
     EXPECT_EQ(namesOf(world), (std::vector<std::string>{"<RootName>0", "<RootName>1", "<RootName>2"}));

@@ -27,7 +27,8 @@ protected:
         GlTest::SetUp();
         // An application destroyed earlier in this binary ends the factory service.
         korvum::FactoryManager::getInstance()->syndicateFactory("Clone3D", &Clone3D::factory);
-        korvum::FactoryManager::getInstance()->syndicateFactory("CompoundClone3D", &korvum::CompoundClone3D::factory);
+        korvum::FactoryManager::getInstance()->syndicateFactory("CompoundClone3D",
+                                                                &korvum::CompoundClone3D::factory);
 
         korvum::ShaderProgramManager* programs = korvum::ShaderProgramManager::getInstance();
         ASSERT_NE(programs, nullptr);

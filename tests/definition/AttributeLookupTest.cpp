@@ -25,7 +25,9 @@ std::unique_ptr<Module> parsed(const std::string& text) {
 }
 
 // A module with one attribute "n" holding value.
-std::unique_ptr<Module> withValue(const std::string& value) { return parsed("<n>" + value + "</n>"); }
+std::unique_ptr<Module> withValue(const std::string& value) {
+    return parsed("<n>" + value + "</n>");
+}
 
 TEST(AttributeLookup, CursorMovesPastEveryAttributeLookedAt) {
     auto module = parsed("<a>1</a><b>2</b>");
@@ -159,28 +161,12 @@ struct RealCase {
 };
 
 const std::vector<RealCase> realCasesForBoth = {
-    {"1.5", true, 1.5},
-    {" -2.25e2 ", true, -225.0},
-    {"+0.125", true, 0.125},
-    {"4x", true, 4.0},
-    {".5", true, 0.5},
-    {"5.", true, 5.0},
-    {"2E3", true, 2000.0},
-    {"1e-2", true, 0.01},
-    {"1e", true, 1.0},
-    {"1e+", true, 1.0},
-    {"7.5.3", true, 7.5},
-    {"3,5", true, 3.0},
-    {"0x10", true, 0.0},
-    {"\t\n-0", true, 0.0},
-    {"", false, 0.0},
-    {"abc", false, 0.0},
-    {".", false, 0.0},
-    {"-.e1", false, 0.0},
-    {"e5", false, 0.0},
-    {"inf", false, 0.0},
-    {"nan", false, 0.0},
-    {"+-1", false, 0.0},
+    {"1.5", true, 1.5},  {" -2.25e2 ", true, -225.0}, {"+0.125", true, 0.125}, {"4x", true, 4.0},
+    {".5", true, 0.5},   {"5.", true, 5.0},           {"2E3", true, 2000.0},   {"1e-2", true, 0.01},
+    {"1e", true, 1.0},   {"1e+", true, 1.0},          {"7.5.3", true, 7.5},    {"3,5", true, 3.0},
+    {"0x10", true, 0.0}, {"\t\n-0", true, 0.0},       {"", false, 0.0},        {"abc", false, 0.0},
+    {".", false, 0.0},   {"-.e1", false, 0.0},        {"e5", false, 0.0},      {"inf", false, 0.0},
+    {"nan", false, 0.0}, {"+-1", false, 0.0},
 };
 
 TEST(NumberConversion, Floats) {

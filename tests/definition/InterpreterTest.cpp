@@ -1,7 +1,7 @@
 #include "definition/Interpreter.h"
 #include "definition/Token.h"
-#include "tests/support/TemporaryDirectory.h"
 #include "tests/support/CoutCapture.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +86,8 @@ TEST(Interpreter, MissingFileFailsQuietlyAndDropsTheSource) {
 }
 
 TEST(Interpreter, WindowsLineEndsParseLikeLineFeeds) {
-    const std::string lines[] = {"<View>", "  <Width>800</Width>", "  <Title>two", "  lines</Title>", "</View>"};
+    const std::string lines[] = {"<View>", "  <Width>800</Width>", "  <Title>two", "  lines</Title>",
+                                 "</View>"};
     std::string unix;
     std::string windows;
     for (const std::string& line : lines) {

@@ -1,6 +1,6 @@
 #include "definition/Preprocessor.h"
-#include "tests/support/TemporaryDirectory.h"
 #include "tests/support/CoutCapture.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -44,12 +44,13 @@ TEST_F(PreprocessorFiles, ExpandsDirectivesWhereTheyStand) {
     const std::vector<ExpansionCase> cases = {
         {"directive between letters", "a #include \"b.glsl\" c", "a x\n c"},
         {"no directive", "void main() {}\n", "void main() {}\n"},
-        {"line end after the directive stays", "#include \"b.glsl\"\nvoid main() {}\n", "x\n\nvoid main() {}\n"},
+        {"line end after the directive stays", "#include \"b.glsl\"\nvoid main() {}\n",
+         "x\n\nvoid main() {}\n"},
         {"quote on a later line", "#include\n\n\"b.glsl\"\nrest", "x\n\nrest"},
         {"directive in a comment", "// #include \"b.glsl\"\n", "// x\n\n"},
         {"end of a longer word", "word#include \"b.glsl\"", "wordx\n"},
-        {"short texts, directives back to back", "#include \"one.glsl\"#include \"two.glsl\"#include \"one.glsl\"",
-         "1\n2\n1\n"},
+        {"short texts, directives back to back",
+         "#include \"one.glsl\"#include \"two.glsl\"#include \"one.glsl\"", "1\n2\n1\n"},
         {"long text then another directive", "#include \"long.glsl\"#include \"one.glsl\"",
          "float shared(float v) { return v * 2.0; }\n1\n"},
         {"empty include file", "a#include \"empty.glsl\"b", "ab"},
@@ -88,7 +89,8 @@ TEST_F(PreprocessorFiles, FailuresAndTheirMessages) {
         {"missing file", "#include \"missing.glsl\"",
          "[Error] unable to open file\n[Error] preprocessing cannot find include file: missing.glsl\n"},
         {"no quote at all", "a #include b.glsl\n", "[Error] preprocessing include with no defined file\n"},
-        {"no closing quote", "#include \"b.glsl\n", "[Error] preprocessing include with ill-formed file name\n"},
+        {"no closing quote", "#include \"b.glsl\n",
+         "[Error] preprocessing include with ill-formed file name\n"},
         {"file that includes itself", "#include \"self.glsl\"",
          "[Error] preprocessing include cycle: self.glsl -> self.glsl\n"},
         {"files that include each other", "x #include \"ping.glsl\"",
@@ -140,7 +142,8 @@ TEST_F(PreprocessorFiles, RepeatedIncludesAreBoundedInSize) {
     }
     std::string out;
     EXPECT_FALSE(expand("#include \"d0.glsl\"", out));
-    EXPECT_NE(messages.find("[Error] preprocessing output longer than 16777216 characters at: d"), std::string::npos);
+    EXPECT_NE(messages.find("[Error] preprocessing output longer than 16777216 characters at: d"),
+              std::string::npos);
     EXPECT_EQ(messages.find('\n'), messages.size() - 1) << messages;
 
     // A diamond (one file reached twice) is no cycle.

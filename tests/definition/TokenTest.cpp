@@ -1,6 +1,6 @@
+#include "definition/Token.h"
 #include "definition/Module.h"
 #include "definition/Parser.h"
-#include "definition/Token.h"
 #include "tests/support/CoutCapture.h"
 
 #include <gtest/gtest.h>
@@ -91,15 +91,30 @@ TEST(TokenParse, ResultsMessagesAndTreesAfterFailures) {
         {"no tag at all", "hello", false, "", {"ERRORTAG"}},
         {"two elements on two lines", "<a>1</a>\n<b>2</b>", true, "", {"a", "b"}},
         {"whitespace around", "\n\t <a>1</a> \n\t", true, "", {"a"}},
-        {"letter between elements", "<a>1</a>\nx<b>2</b>", false,
-         "[ERROR] Token char not expected in starting definition: 120\n", {"a", "ERRORTAG"}},
-        {"letter before the first element", "q<a>1</a>", false,
-         "[ERROR] Token char not expected in starting definition: 113\n", {"ERRORTAG"}},
-        {"carriage return is not whitespace", "<a>1</a>\r\n<b>2</b>", false,
-         "[ERROR] Token char not expected in starting definition: 13\n", {"a", "ERRORTAG"}},
-        {"byte above 127 prints negative", "\xE9<a>1</a>", false,
-         "[ERROR] Token char not expected in starting definition: -23\n", {"ERRORTAG"}},
-        {"text after the last element", "<a>1</a> x ", false, "[ERROR] Token char not expected in ending : 120\n",
+        {"letter between elements",
+         "<a>1</a>\nx<b>2</b>",
+         false,
+         "[ERROR] Token char not expected in starting definition: 120\n",
+         {"a", "ERRORTAG"}},
+        {"letter before the first element",
+         "q<a>1</a>",
+         false,
+         "[ERROR] Token char not expected in starting definition: 113\n",
+         {"ERRORTAG"}},
+        {"carriage return is not whitespace",
+         "<a>1</a>\r\n<b>2</b>",
+         false,
+         "[ERROR] Token char not expected in starting definition: 13\n",
+         {"a", "ERRORTAG"}},
+        {"byte above 127 prints negative",
+         "\xE9<a>1</a>",
+         false,
+         "[ERROR] Token char not expected in starting definition: -23\n",
+         {"ERRORTAG"}},
+        {"text after the last element",
+         "<a>1</a> x ",
+         false,
+         "[ERROR] Token char not expected in ending : 120\n",
          {"a"}},
         {"end name differs in case", "<File>1</file>", false, "[ERROR] end name is wrong: file\n", {"File"}},
         {"end name of a parent", "<a><b>1</b></A>", false, "[ERROR] end name is wrong: A\n", {"a"}},
@@ -218,8 +233,8 @@ struct PositionCase {
     std::string source;
     std::size_t start;
     bool result;
-    bool endReached;       // expected flag afterwards (starts as !expected when checked)
-    std::size_t position;  // expected position afterwards
+    bool endReached;      // expected flag afterwards (starts as !expected when checked)
+    std::size_t position; // expected position afterwards
 };
 
 TEST(TokenCheckEnd, WhatMayFollowAnElement) {

@@ -55,8 +55,10 @@ TEST(FactoryManager, CopiesUseTheFactoryOfTheMostDerivedClass) {
 
 TEST(FactoryManager, ALaterRegistrationUnderOneNameReplacesTheEarlier) {
     // Class-wide like the real factories: the manager refers to them after the test.
-    static IFactory first("Replaced", [] { return static_cast<ISerializable*>(new Gadget(1)); }, nullptr);
-    static IFactory second("Replaced", [] { return static_cast<ISerializable*>(new Gadget(2)); }, nullptr);
+    static IFactory first(
+        "Replaced", [] { return static_cast<ISerializable*>(new Gadget(1)); }, nullptr);
+    static IFactory second(
+        "Replaced", [] { return static_cast<ISerializable*>(new Gadget(2)); }, nullptr);
     const auto made = create("Replaced");
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(static_cast<Gadget&>(*made).value, 2);

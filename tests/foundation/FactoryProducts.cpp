@@ -13,13 +13,21 @@ bool Gadget::save(std::ostream& out) {
     return !out.fail();
 }
 
-bool Gadget::load(std::istream& in) { return ISerializable::load(in) && (in >> value); }
+bool Gadget::load(std::istream& in) {
+    return ISerializable::load(in) && (in >> value);
+}
 
-ISerializable* Gadget::createNew() { return new Gadget(); }
+ISerializable* Gadget::createNew() {
+    return new Gadget();
+}
 
-ISerializable* Gadget::createCopyOf(const ISerializable& o) { return new Gadget(static_cast<const Gadget&>(o)); }
+ISerializable* Gadget::createCopyOf(const ISerializable& o) {
+    return new Gadget(static_cast<const Gadget&>(o));
+}
 
-ISerializable* GadgetDeluxe::createNew() { return new GadgetDeluxe(); }
+ISerializable* GadgetDeluxe::createNew() {
+    return new GadgetDeluxe();
+}
 
 ISerializable* GadgetDeluxe::createCopyOf(const ISerializable& o) {
     return new GadgetDeluxe(static_cast<const GadgetDeluxe&>(o));

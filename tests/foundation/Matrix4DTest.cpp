@@ -76,8 +76,8 @@ TEST(Matrix4D, MatrixTimesVectorUsesColumnVectorsAndTheTranslationColumn) {
     expectVectorNear(placement * Vector4D(0, 0, 0, 1), Vector4D(1, 2, 3, 1));
     expectVectorNear(placement * Vector4D(5, 0, 0, 0), Vector4D(5, 0, 0, 0));
 
-    const Matrix4D rows = fromRows(Vector4D(1, 2, 0, 0), Vector4D(0, 1, 0, 0), Vector4D(0, 0, 1, 0),
-                                   Vector4D(0, 0, 0, 1));
+    const Matrix4D rows =
+        fromRows(Vector4D(1, 2, 0, 0), Vector4D(0, 1, 0, 0), Vector4D(0, 0, 1, 0), Vector4D(0, 0, 0, 1));
     expectVectorNear(rows * Vector4D(0, 1, 0, 0), Vector4D(2, 1, 0, 0));
 }
 
@@ -201,8 +201,8 @@ TEST(Matrix4D, BasisFromAnAxis) {
     EXPECT_TRUE(basis.setBaseMatrixXAxis(Vector4D::axisY));
     expectMatrixNear(basis, Matrix4D(Vector4D::axisY, Vector4D::axisZ, Vector4D::axisX, Vector4D::axisW), 0);
 
-    for (const Vector4D& axis : {Vector4D(1, 1, 0, 0), Vector4D(0.2f, -3, 1, 0), Vector4D(1, 0, 2, 0),
-                                 Vector4D(-1, 0, 0, 0)}) {
+    for (const Vector4D& axis :
+         {Vector4D(1, 1, 0, 0), Vector4D(0.2f, -3, 1, 0), Vector4D(1, 0, 2, 0), Vector4D(-1, 0, 0, 0)}) {
         SCOPED_TRACE(::testing::Message() << axis);
         EXPECT_TRUE(basis.setBaseMatrixXAxis(axis));
         Vector4D expectedX = axis;
@@ -332,8 +332,8 @@ TEST(Matrix4D, InverseOfARigidPlacementIsTransposedRotationAndBackTranslation) {
 
 TEST(Matrix4D, InversionPivotsAndHandlesGeneralMatrices) {
     // A zero on the diagonal needs a row exchange.
-    const Matrix4D permutation = fromRows(Vector4D(0, 1, 0, 0), Vector4D(0, 0, 2, 0), Vector4D(4, 0, 0, 0),
-                                          Vector4D(0, 0, 0, 1));
+    const Matrix4D permutation =
+        fromRows(Vector4D(0, 1, 0, 0), Vector4D(0, 0, 2, 0), Vector4D(4, 0, 0, 0), Vector4D(0, 0, 0, 1));
     Matrix4D inverse;
     ASSERT_TRUE(permutation.invert(inverse));
     expectMatrixNear(permutation * inverse, Matrix4D::getI4(), 1e-6f);

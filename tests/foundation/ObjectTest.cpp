@@ -124,7 +124,8 @@ TEST(Object, CountAndDumpTexts) {
     Object o;
     CoutCapture capture;
     Object::dumpSizeInstances();
-    EXPECT_EQ(capture.text(), "Count of initialized Objects: " + std::to_string(Object::countInstances()) + "\n");
+    EXPECT_EQ(capture.text(),
+              "Count of initialized Objects: " + std::to_string(Object::countInstances()) + "\n");
     capture.clear();
     o.dump();
     std::ostringstream address;

@@ -127,7 +127,8 @@ TEST(Random, PointValuesAreFunctionsOfPointAndSeed) {
 }
 
 TEST(Random, NoiseMatchesPointValuesAtGridCorners) {
-    for (const Vector4D& corner : {Vector4D(0, 0, 0, 1), Vector4D(16, -32, 48, 1), Vector4D(-16, 0, 160, 1)}) {
+    for (const Vector4D& corner :
+         {Vector4D(0, 0, 0, 1), Vector4D(16, -32, 48, 1), Vector4D(-16, 0, 160, 1)}) {
         EXPECT_NEAR(Random::noise(corner, 16, 5), Random::aleaPoint(corner, 5), 1e-6f);
     }
     // A point inside a cell takes its value from the corners of that cell.

@@ -1,5 +1,5 @@
-#include "foundation/Matrix4D.h"
 #include "foundation/Vector4D.h"
+#include "foundation/Matrix4D.h"
 #include "tests/support/CoutCapture.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,7 @@
 namespace korvum {
 namespace {
 
-template <typename T>
-struct Live {
+template <typename T> struct Live {
     Live() {
         entity.setIncarnation(&shown);
         entity.getMatrixObjectChange()->setI4();

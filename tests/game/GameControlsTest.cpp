@@ -21,15 +21,17 @@
 #include "rendering/TextProvider.h"
 #include "scene/Shape3D.h"
 #include "tests/game/GameInstance.h"
-#include "tests/support/LogCapture.h"
 #include "tests/game/UdpPeer.h"
+#include "tests/support/LogCapture.h"
 
 namespace korvum {
 namespace {
 
 using gametest::stepTime;
 
-bool sameMatrix(const Matrix4D& a, const Matrix4D& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
+bool sameMatrix(const Matrix4D& a, const Matrix4D& b) {
+    return std::memcmp(a.m, b.m, sizeof a.m) == 0;
+}
 
 // A joystick that reports what the test sets.
 class TestJoystick : public Joystick {
@@ -103,8 +105,8 @@ TEST_F(Controls, TheAxesTurnAndMoveTheCameraInTheirOrder) {
         {{0.0f, 0.0f, 1e-6f, 0.0f}, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "axes " << c.axes[0] << " " << c.axes[1] << " " << c.axes[2] << " "
-                                        << c.axes[3]);
+        SCOPED_TRACE(testing::Message()
+                     << "axes " << c.axes[0] << " " << c.axes[1] << " " << c.axes[2] << " " << c.axes[3]);
         Matrix4D start = Matrix4D::getI4();
         start.rotY(0.4f);
         start.setPosition(1.0f, 2.0f, 3.0f);
@@ -273,7 +275,8 @@ std::vector<float> quadsOf(const Shape3D& banner) {
 // The quads the banner's settings make of text.
 std::vector<float> quadsOf(const std::string& text) {
     TextFont font;
-    font.setShaderProgram(static_cast<ShaderProgramBase*>(ShaderProgramManager::getInstance()->getProgram("Text")));
+    font.setShaderProgram(
+        static_cast<ShaderProgramBase*>(ShaderProgramManager::getInstance()->getProgram("Text")));
     font.setName("Arial");
     EXPECT_TRUE(font.importOFT(gametest::shippedData()));
     TextProvider provider;
@@ -336,8 +339,8 @@ TEST(Banner, WithoutTheArialFontItFailsAndAddsNothing) {
     LogCapture log;
     ApplicationVortall game;
     ASSERT_TRUE(gametest::startGame(game, ""));
-    const std::filesystem::path empty = std::filesystem::temp_directory_path() /
-                                        ("vortall-no-font-" + std::to_string(::getpid()));
+    const std::filesystem::path empty =
+        std::filesystem::temp_directory_path() / ("vortall-no-font-" + std::to_string(::getpid()));
     std::filesystem::create_directories(empty);
     game.path = empty.string() + "/";
     const std::size_t elements = game.world->elements.size();

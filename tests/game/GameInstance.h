@@ -26,7 +26,9 @@
 
 namespace gametest {
 
-inline std::string shippedData() { return std::string(VORTALL_SOURCE_DIR) + "/data/"; }
+inline std::string shippedData() {
+    return std::string(VORTALL_SOURCE_DIR) + "/data/";
+}
 
 constexpr int viewWidth = 640;
 constexpr int viewHeight = 480;
@@ -56,8 +58,8 @@ inline bool startGame(korvum::ApplicationVortall& game, const std::string& confi
     game.width = viewWidth;
     game.height = viewHeight;
     game.loadModelList = !modelsLoaded;
-    if (!game.initShaderProgram() || !game.initOpenGLVariables() || !game.initView() || !game.initTextures() ||
-        !game.initModels()) {
+    if (!game.initShaderProgram() || !game.initOpenGLVariables() || !game.initView() ||
+        !game.initTextures() || !game.initModels()) {
         return false;
     }
     modelsLoaded = true;
@@ -87,8 +89,9 @@ inline int freeUdpPort() {
 }
 
 // Calls step until done() holds or the time runs out; the result is done().
-inline bool waitFor(const std::function<bool()>& done, const std::function<void()>& step = [] {},
-                    std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) {
+inline bool waitFor(
+    const std::function<bool()>& done, const std::function<void()>& step = [] {},
+    std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) {
@@ -113,7 +116,9 @@ inline bool isFinite(const Matrix4D& m) {
     return true;
 }
 
-inline float distance(const Vector4D& a, const Vector4D& b) { return (a - b).norm3D(); }
+inline float distance(const Vector4D& a, const Vector4D& b) {
+    return (a - b).norm3D();
+}
 
 inline int freeBlows(const korvum::ApplicationVortall& game) {
     int count = 0;

@@ -52,7 +52,8 @@ protected:
 
     // Waits until the client's step has shown the newest state message of the server.
     bool clientShowsLatest() {
-        const std::string shown = "[Information] Server message Id: " + std::to_string(server.server->messageId - 1) + "\n";
+        const std::string shown =
+            "[Information] Server message Id: " + std::to_string(server.server->messageId - 1) + "\n";
         return waitFor([&] { return log.count(shown) > 0; }, [&] { client.updateWorld(stepTime); });
     }
 
@@ -74,7 +75,8 @@ TEST_F(Multiplayer, TheClientShowsTheServersAsteroidsAliveExactlyWhenTheyAre) {
     ASSERT_TRUE(serverStepShown());
     for (int i = 0; i < 50; ++i) {
         EXPECT_TRUE(client.enemies[i].isAlive);
-        EXPECT_TRUE(nearMatrix(*client.enemies[i].getMatrixObject(), *server.enemies[i].getMatrixObject(), 0.0f));
+        EXPECT_TRUE(
+            nearMatrix(*client.enemies[i].getMatrixObject(), *server.enemies[i].getMatrixObject(), 0.0f));
     }
 
     for (int i : {3, 17, 42}) {
@@ -92,7 +94,8 @@ TEST_F(Multiplayer, TheClientShowsTheServersAsteroidsAliveExactlyWhenTheyAre) {
     ASSERT_TRUE(serverStepShown());
     for (int i : {3, 17, 42}) {
         EXPECT_TRUE(client.enemies[i].isAlive) << i;
-        EXPECT_TRUE(nearMatrix(*client.enemies[i].getMatrixObject(), *server.enemies[i].getMatrixObject(), 0.0f));
+        EXPECT_TRUE(
+            nearMatrix(*client.enemies[i].getMatrixObject(), *server.enemies[i].getMatrixObject(), 0.0f));
     }
     // The client sees from its ship as the server has it, and shows the server's camera.
     Matrix4D serverCamera;
@@ -110,7 +113,8 @@ TEST_F(Multiplayer, AClickOnTheClientFiresABulletOnTheServerThatTheClientThenSho
     Vector4D origin;
     Vector4D direction;
     Vector4D up;
-    ASSERT_TRUE(client.world->computePick(gametest::viewWidth / 2, gametest::viewHeight / 2, origin, direction, up));
+    ASSERT_TRUE(
+        client.world->computePick(gametest::viewWidth / 2, gametest::viewHeight / 2, origin, direction, up));
 
     client.manageButton(nullptr, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
     client.manageButton(nullptr, GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
@@ -141,14 +145,15 @@ TEST_F(Multiplayer, AKeyOnTheClientPutsTheServersAvatarAtTheClientsCamera) {
     ASSERT_TRUE(client.world->getView().invert(camera));
     EXPECT_FALSE(nearMatrix(*server.avatar.getMatrixObject(), camera));
     // Both requests are applied in order within one step: the second wins.
-    ASSERT_TRUE(waitFor([&] { return log.count("Manager request - ") >= 2; }, [&] { server.updateWorld(stepTime); }));
+    ASSERT_TRUE(
+        waitFor([&] { return log.count("Manager request - ") >= 2; }, [&] { server.updateWorld(stepTime); }));
     EXPECT_TRUE(nearMatrix(*server.avatar.getMatrixObject(), camera));
 }
 
 TEST_F(Multiplayer, ASpawnRequestWhenAllBulletsFlyIsAcknowledgedAndDropped) {
     for (int i = 0; i < 50; ++i) {
-        server.spawnBullet(Vector4D(static_cast<float>(i), 600.0f, 0.0f, 1.0f), Vector4D(0.0f, 200.0f, 0.0f, 0.0f),
-                           Vector4D(0.0f, 0.0f, 1.0f, 0.0f));
+        server.spawnBullet(Vector4D(static_cast<float>(i), 600.0f, 0.0f, 1.0f),
+                           Vector4D(0.0f, 200.0f, 0.0f, 0.0f), Vector4D(0.0f, 0.0f, 1.0f, 0.0f));
     }
     Matrix4D before[50];
     for (int i = 0; i < 50; ++i) {
@@ -159,7 +164,8 @@ TEST_F(Multiplayer, ASpawnRequestWhenAllBulletsFlyIsAcknowledgedAndDropped) {
     client.requestSpawnBullet(Vector4D(0.0f, 0.0f, -10.0f, 1.0f), Vector4D(0.0f, 0.0f, -200.0f, 0.0f),
                               Vector4D(0.0f, 1.0f, 0.0f, 0.0f));
     EXPECT_TRUE(log.waitFor("[Information] client got ACK for: " + std::to_string(number) + "\n"));
-    ASSERT_TRUE(waitFor([&] { return log.count("Manager request - ") == 1; }, [&] { server.serveRemoteRequests(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return log.count("Manager request - ") == 1; }, [&] { server.serveRemoteRequests(); }));
     for (int i = 0; i < 50; ++i) {
         EXPECT_TRUE(server.bullets[i].isAlive);
         EXPECT_TRUE(nearMatrix(*server.bullets[i].getMatrixObject(), before[i], 0.0f)) << i;
@@ -173,7 +179,8 @@ TEST_F(Multiplayer, AnUnknownRequestCodeIsOnlyLogged) {
     request.add(Matrix4D::getI4());
     request.add(static_cast<short>(7));
     client.client->writeServerACK(request);
-    ASSERT_TRUE(waitFor([&] { return log.count("Manager request - ") == 1; }, [&] { server.serveRemoteRequests(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return log.count("Manager request - ") == 1; }, [&] { server.serveRemoteRequests(); }));
     EXPECT_EQ(log.count("Manager request - Buffer size: 8082Buffer length: 66\n"), 1u);
     EXPECT_TRUE(nearMatrix(*server.avatar.getMatrixObject(), avatar, 0.0f));
     for (const Bullet& bullet : server.bullets) {

@@ -12,8 +12,8 @@
 #include "network/Buffer.h"
 #include "network/Server.h"
 #include "tests/game/GameInstance.h"
-#include "tests/support/LogCapture.h"
 #include "tests/game/UdpPeer.h"
+#include "tests/support/LogCapture.h"
 
 namespace korvum {
 namespace {
@@ -34,11 +34,14 @@ Buffer bufferOf(const Bytes& bytes, std::size_t from, std::size_t to) {
     return b;
 }
 
-Bytes bytesOf(const Buffer& b) { return Bytes(b.getData(), b.getData() + b.getLength()); }
+Bytes bytesOf(const Buffer& b) {
+    return Bytes(b.getData(), b.getData() + b.getLength());
+}
 
 void expectMatrixAt(const Bytes& bytes, std::size_t at, const Matrix4D& m) {
     for (int i = 0; i < 16; ++i) {
-        ASSERT_EQ(floatAt(bytes, at + 4 * static_cast<std::size_t>(i)), m.m[i]) << "float " << i << " at " << at;
+        ASSERT_EQ(floatAt(bytes, at + 4 * static_cast<std::size_t>(i)), m.m[i])
+            << "float " << i << " at " << at;
     }
 }
 
@@ -49,7 +52,9 @@ void expectVectorAt(const Bytes& bytes, std::size_t at, const Vector4D& v) {
     EXPECT_EQ(floatAt(bytes, at + 12), v.w);
 }
 
-bool sameMatrix(const Matrix4D& a, const Matrix4D& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
+bool sameMatrix(const Matrix4D& a, const Matrix4D& b) {
+    return std::memcmp(a.m, b.m, sizeof a.m) == 0;
+}
 
 Matrix4D inverseOf(const Matrix4D& m) {
     Matrix4D inverse;
@@ -69,8 +74,8 @@ bool showState(ApplicationVortall& reader, Buffer& b) {
 void bringEverythingToLife(ApplicationVortall& game) {
     game.updateWorld(stepTime);
     for (int i = 0; i < 50; ++i) {
-        game.spawnBullet(Vector4D(static_cast<float>(i), 600.0f, 0.0f, 1.0f), Vector4D(0.0f, 200.0f, 0.0f, 0.0f),
-                         Vector4D(0.0f, 0.0f, 1.0f, 0.0f));
+        game.spawnBullet(Vector4D(static_cast<float>(i), 600.0f, 0.0f, 1.0f),
+                         Vector4D(0.0f, 200.0f, 0.0f, 0.0f), Vector4D(0.0f, 0.0f, 1.0f, 0.0f));
     }
     for (int i = 0; i < 20; ++i) {
         game.addExplosion(Vector4D(static_cast<float>(i), -600.0f, 3.0f, 1.0f));
@@ -223,7 +228,8 @@ TEST_F(ClientWire, DamagedStateMessagesAreReadUntilTheyRunOut) {
         gametest::appendHeader(message, number, 1);
         server.reply(message);
         const std::string shown = "[Information] Server message Id: " + std::to_string(number) + "\n";
-        ASSERT_TRUE(gametest::waitFor([&] { return log.count(shown) == 1; }, [&] { client.updateWorld(stepTime); }))
+        ASSERT_TRUE(
+            gametest::waitFor([&] { return log.count(shown) == 1; }, [&] { client.updateWorld(stepTime); }))
             << "message " << number;
     }
     EXPECT_EQ(log.count("[Warning] server message is too short!"), tooShort);
@@ -330,7 +336,8 @@ TEST_F(ServerWire, WithEverythingAliveTheStateIs8018BytesAndReadsBackWhole) {
     for (std::size_t i = 0; i < 20; ++i) {
         EXPECT_TRUE(reader.explosions[i].isAlive);
         EXPECT_EQ(reader.explosions[i].age, game.explosions[i].age);
-        EXPECT_TRUE(sameMatrix(*reader.explosions[i].getMatrixObject(), *game.explosions[i].getMatrixObject()));
+        EXPECT_TRUE(
+            sameMatrix(*reader.explosions[i].getMatrixObject(), *game.explosions[i].getMatrixObject()));
     }
     EXPECT_TRUE(sameMatrix(*reader.avatar.getMatrixObject(), inverseOf(game.world->getView())));
     EXPECT_TRUE(sameMatrix(reader.world->getView(), inverseOf(*game.avatar.getMatrixObject())));
@@ -368,7 +375,9 @@ TEST_F(ServerWire, AStateMessageCutShortNeverHalfUpdatesAnEntity) {
         *reader.avatar.getMatrixObjectChange() = marker;
         reader.world->setView(marker);
     };
-    auto asBefore = [&](const PhysicalObject& o) { return !o.isAlive && sameMatrix(*o.getMatrixObject(), marker); };
+    auto asBefore = [&](const PhysicalObject& o) {
+        return !o.isAlive && sameMatrix(*o.getMatrixObject(), marker);
+    };
     auto asServer = [](const PhysicalObject& o, const PhysicalObject& truth) {
         return o.isAlive == truth.isAlive && sameMatrix(*o.getMatrixObject(), *truth.getMatrixObject());
     };
@@ -384,11 +393,13 @@ TEST_F(ServerWire, AStateMessageCutShortNeverHalfUpdatesAnEntity) {
         }
         for (std::size_t i = 0; i < 20; ++i) {
             const Explosion& x = reader.explosions[i];
-            ASSERT_TRUE((asBefore(x) && x.age == -1.0f) || (asServer(x, game.explosions[i]) && x.age == game.explosions[i].age))
+            ASSERT_TRUE((asBefore(x) && x.age == -1.0f) ||
+                        (asServer(x, game.explosions[i]) && x.age == game.explosions[i].age))
                 << kept;
         }
         const Matrix4D& avatar = *reader.avatar.getMatrixObject();
-        ASSERT_TRUE(sameMatrix(avatar, marker) || sameMatrix(avatar, inverseOf(game.world->getView()))) << kept;
+        ASSERT_TRUE(sameMatrix(avatar, marker) || sameMatrix(avatar, inverseOf(game.world->getView())))
+            << kept;
     }
 }
 

@@ -72,10 +72,8 @@ TEST_F(GameStep, TheSweptSphereRuleDecidesAHit) {
         float along;
     };
     const Case cases[] = {
-        {Vector4D(6.9f, 0.0f, -10.0f, 0.0f), true, 10.0f},
-        {Vector4D(6.9f, 0.0f, -11.5f, 0.0f), false, 0.0f},
-        {Vector4D(0.0f, 7.0f, -5.0f, 0.0f), false, 0.0f},
-        {Vector4D(0.0f, 0.0f, 10.0f, 0.0f), true, -10.0f},
+        {Vector4D(6.9f, 0.0f, -10.0f, 0.0f), true, 10.0f}, {Vector4D(6.9f, 0.0f, -11.5f, 0.0f), false, 0.0f},
+        {Vector4D(0.0f, 7.0f, -5.0f, 0.0f), false, 0.0f},  {Vector4D(0.0f, 0.0f, 10.0f, 0.0f), true, -10.0f},
         {Vector4D(0.0f, -6.5f, 0.0f, 0.0f), true, 0.0f},
     };
     const Vector4D origin(0.0f, 0.0f, -30.0f, 1.0f);

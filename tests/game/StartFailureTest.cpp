@@ -26,21 +26,25 @@ std::string readFile(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void writeFile(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+void writeFile(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
 
 // A data directory holding a copy of the executable (so that it finds its data beside it)
 // and links to the shipped content, with a model list of the given models only.
 class Installation {
 public:
     explicit Installation(const std::vector<std::string>& models)
-        : root(fs::temp_directory_path() / ("vortall-start-" + std::to_string(::getpid()) + "-" + models.front())) {
+        : root(fs::temp_directory_path() /
+               ("vortall-start-" + std::to_string(::getpid()) + "-" + models.front())) {
         fs::remove_all(root);
         fs::create_directories(root);
         fs::copy_file(VORTALL_EXECUTABLE, root / "Vortall");
         fs::permissions(root / "Vortall", fs::perms::owner_all, fs::perm_options::add);
         for (const auto& entry : fs::directory_iterator(shipped)) {
             const std::string name = entry.path().filename().string();
-            if (name != "models.txt" && name != "config.def" && name != "examples" && entry.path().extension() != ".log") {
+            if (name != "models.txt" && name != "config.def" && name != "examples" &&
+                entry.path().extension() != ".log") {
                 fs::create_symlink(entry.path(), root / name);
             }
         }
@@ -105,7 +109,8 @@ TEST(StartFailure, AMissingModelFailsTheWorldWithALineNamingIt) {
         EXPECT_EQ(installation.run(), 1);
         const std::string log = installation.log();
         EXPECT_NE(log.find("[Success] model retrieved\n"), std::string::npos) << log;
-        EXPECT_NE(log.find("[ERROR] model " + missing + " is not loaded: check models.txt\n"), std::string::npos);
+        EXPECT_NE(log.find("[ERROR] model " + missing + " is not loaded: check models.txt\n"),
+                  std::string::npos);
         EXPECT_NE(log.find("[ERROR] unable to initialize world\n"), std::string::npos);
         EXPECT_EQ(log.find("[Success] world initialized"), std::string::npos);
     }

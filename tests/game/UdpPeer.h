@@ -42,8 +42,8 @@ public:
         }
         datagram.assign(65536, 0);
         socklen_t length = sizeof lastSender;
-        const ssize_t received =
-            ::recvfrom(handle, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&lastSender), &length);
+        const ssize_t received = ::recvfrom(handle, datagram.data(), datagram.size(), 0,
+                                            reinterpret_cast<sockaddr*>(&lastSender), &length);
         if (received < 0) {
             return false;
         }
@@ -63,11 +63,13 @@ public:
         to.sin_family = AF_INET;
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         to.sin_port = htons(static_cast<std::uint16_t>(toPort));
-        return ::sendto(handle, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) ==
-               static_cast<ssize_t>(bytes.size());
+        return ::sendto(handle, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+                        sizeof to) == static_cast<ssize_t>(bytes.size());
     }
 
-    bool reply(const std::vector<std::uint8_t>& bytes) const { return sendTo(ntohs(lastSender.sin_port), bytes); }
+    bool reply(const std::vector<std::uint8_t>& bytes) const {
+        return sendTo(ntohs(lastSender.sin_port), bytes);
+    }
 
 private:
     int handle = -1;
@@ -77,9 +79,9 @@ private:
 
 // Little-endian readers and writers of the wire encoding.
 inline float floatAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    const std::uint32_t bits = static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-                               static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
-                               static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+    const std::uint32_t bits =
+        static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+        static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;

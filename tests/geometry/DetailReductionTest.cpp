@@ -18,7 +18,9 @@ using korvum::Sphere;
 using korvum::Triangle;
 
 namespace {
-std::unique_ptr<ShapeIndexed> indexedCube() { return std::make_unique<ShapeIndexed>(*Shape::generateCube(), 1.0f); }
+std::unique_ptr<ShapeIndexed> indexedCube() {
+    return std::make_unique<ShapeIndexed>(*Shape::generateCube(), 1.0f);
+}
 
 // A strip of 2 x n points in the plane z = 0, one unit apart.
 std::unique_ptr<ShapeIndexed> strip(int n) {
@@ -100,8 +102,10 @@ TEST(DetailReduction, CollapseMovesTheSurvivorToTheMiddle) {
 TEST(DetailReduction, ChooserPicksAnEndOfTheShortestEdge) {
     // Six points; the edge from (2, 0) to (2.1, 0) is by far the shortest.
     ShapeIndexed shape;
-    shape.addQuad(Vector4D(0, 0, 0, 1), Vector4D(2, 0, 0, 1), Vector4D(2, 2, 0, 1), Vector4D(0, 2, 0, 1), 0.0f, false);
-    shape.addQuad(Vector4D(2.1f, 0, 0, 1), Vector4D(4, 0, 0, 1), Vector4D(4, 2, 0, 1), Vector4D(2, 2, 0, 1), 0.0f, false);
+    shape.addQuad(Vector4D(0, 0, 0, 1), Vector4D(2, 0, 0, 1), Vector4D(2, 2, 0, 1), Vector4D(0, 2, 0, 1),
+                  0.0f, false);
+    shape.addQuad(Vector4D(2.1f, 0, 0, 1), Vector4D(4, 0, 0, 1), Vector4D(4, 2, 0, 1), Vector4D(2, 2, 0, 1),
+                  0.0f, false);
     shape.addTriangle(new Triangle(Vector4D(2, 0, 0, 1), Vector4D(2.1f, 0, 0, 1), Vector4D(2, 2, 0, 1)));
     ASSERT_EQ(7u, shape.getPointCount());
     const Vector4D* chosen = shape.chooseMinDeviationPoint();
@@ -162,7 +166,8 @@ TEST(DetailReduction, UncollapsiblePointEndsTheLoop) {
     // reports -1 and is chosen again and again.
     ShapeIndexed shape;
     shape.addTriangle(new Triangle(Vector4D(9, 9, 9, 1), Vector4D(9, 9, 9, 1), Vector4D(9, 9, 9, 1)));
-    shape.addQuad(Vector4D(0, 0, 0, 1), Vector4D(1, 0, 0, 1), Vector4D(1, 1, 0, 1), Vector4D(0, 1, 0, 1), 0.0f, false);
+    shape.addQuad(Vector4D(0, 0, 0, 1), Vector4D(1, 0, 0, 1), Vector4D(1, 1, 0, 1), Vector4D(0, 1, 0, 1),
+                  0.0f, false);
     CoutCapture out;
     EXPECT_FALSE(shape.reduceDetail(0.5f));
     EXPECT_NE(std::string::npos, out.text().find("[Error] no nearest border point !\n"
@@ -239,7 +244,8 @@ TEST(DetailReduction, RandomSoupsOverFewPointsStayConsistent) {
         for (int i = 0; i < triangles; ++i) {
             Vector4D corners[3];
             for (Vector4D& corner : corners) {
-                corner = Vector4D(static_cast<float>(coordinate(generator)), static_cast<float>(coordinate(generator)),
+                corner = Vector4D(static_cast<float>(coordinate(generator)),
+                                  static_cast<float>(coordinate(generator)),
                                   0.5f * static_cast<float>(coordinate(generator)), 1.0f);
             }
             shape.addTriangle(new Triangle(corners[0], corners[1], corners[2]));

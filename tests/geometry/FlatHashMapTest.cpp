@@ -16,8 +16,7 @@ struct IdentityHash {
     uint64_t operator()(int key) const { return static_cast<uint64_t>(key); }
 };
 
-template <class Hash>
-void matchReference(int keyRange, int operations) {
+template <class Hash> void matchReference(int keyRange, int operations) {
     FlatHashMap<int, int, Hash> map;
     std::unordered_map<int, int> reference;
     std::mt19937 generator(7);

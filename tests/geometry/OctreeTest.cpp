@@ -31,11 +31,11 @@ TEST(Octree, GetAndReplaceByValue) {
 
 TEST(Octree, ListInPreOrder) {
     Octree<int> tree;
-    tree.add(Vector4D(0, 0, 0, 1), 1);     // root
-    tree.add(Vector4D(1, 1, 1, 1), 2);     // child 7
-    tree.add(Vector4D(-1, -1, -1, 1), 3);  // child 0
-    tree.add(Vector4D(2, 2, 2, 1), 4);     // below 2, child 7
-    tree.add(Vector4D(1, -1, -1, 1), 5);   // child 1
+    tree.add(Vector4D(0, 0, 0, 1), 1);    // root
+    tree.add(Vector4D(1, 1, 1, 1), 2);    // child 7
+    tree.add(Vector4D(-1, -1, -1, 1), 3); // child 0
+    tree.add(Vector4D(2, 2, 2, 1), 4);    // below 2, child 7
+    tree.add(Vector4D(1, -1, -1, 1), 5);  // child 1
     std::vector<int> list{99};
     tree.getList(list);
     EXPECT_EQ((std::vector<int>{1, 3, 5, 2, 4}), list);

@@ -30,8 +30,8 @@ std::string findInconsistency(const ShapeIndexed& shape) {
                 fault << "node lists triangle " << t << " which is not in the shape";
                 return;
             }
-            const bool usesPoint = t->getPoint(0) == node->getCenter() || t->getPoint(1) == node->getCenter() ||
-                                   t->getPoint(2) == node->getCenter();
+            const bool usesPoint = t->getPoint(0) == node->getCenter() ||
+                                   t->getPoint(1) == node->getCenter() || t->getPoint(2) == node->getCenter();
             if (!usesPoint) {
                 fault << "node lists triangle " << t << " which does not use its point";
                 return;

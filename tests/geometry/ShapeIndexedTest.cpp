@@ -37,8 +37,10 @@ TEST(ShapeIndexed, CubeSharesItsEightCorners) {
     ASSERT_NE(nullptr, corner);
     EXPECT_EQ(Vector4D(1, 1, 1, 1), *corner->getCenter());
     EXPECT_EQ(nullptr, cube->getPointDataByValue(Vector4D(0.5f, 1, 1, 1)));
-    EXPECT_TRUE(cube->hasTriangle(Triangle(Vector4D(0, 0, 0, 1), Vector4D(0, 1, 0, 1), Vector4D(1, 1, 0, 1))));
-    EXPECT_FALSE(cube->hasTriangle(Triangle(Vector4D(0, 0, 0, 1), Vector4D(1, 1, 1, 1), Vector4D(1, 1, 0, 1))));
+    EXPECT_TRUE(
+        cube->hasTriangle(Triangle(Vector4D(0, 0, 0, 1), Vector4D(0, 1, 0, 1), Vector4D(1, 1, 0, 1))));
+    EXPECT_FALSE(
+        cube->hasTriangle(Triangle(Vector4D(0, 0, 0, 1), Vector4D(1, 1, 1, 1), Vector4D(1, 1, 0, 1))));
 }
 
 TEST(ShapeIndexed, SameTrianglesTwiceKeepThePoints) {
@@ -66,12 +68,15 @@ TEST(ShapeIndexed, EqualCornersOfOneTriangleMergeIntoOneNode) {
 TEST(ShapeIndexed, MergingFollowsTheToleranceAndTheDescent) {
     ShapeIndexed shape;
     // A second point within tolerance of the first merges with it.
-    shape.addTriangle(new Triangle(Vector4D(10, 10, 10, 1), Vector4D(10.0005f, 20, 20, 1), Vector4D(30, 5, 1, 1)));
+    shape.addTriangle(
+        new Triangle(Vector4D(10, 10, 10, 1), Vector4D(10.0005f, 20, 20, 1), Vector4D(30, 5, 1, 1)));
     EXPECT_EQ(3u, shape.getPointCount());
-    shape.addTriangle(new Triangle(Vector4D(10.0001f, 10, 10, 1), Vector4D(30, 5, 1, 1), Vector4D(10.0005f, 20, 20, 1)));
+    shape.addTriangle(
+        new Triangle(Vector4D(10.0001f, 10, 10, 1), Vector4D(30, 5, 1, 1), Vector4D(10.0005f, 20, 20, 1)));
     EXPECT_EQ(3u, shape.getPointCount());
     // Near (10.0005, 20, 20) but on the other side of the root's x plane: its descent misses it.
-    shape.addTriangle(new Triangle(Vector4D(9.9999f, 20, 20, 1), Vector4D(30, 5, 1, 1), Vector4D(10, 10, 10, 1)));
+    shape.addTriangle(
+        new Triangle(Vector4D(9.9999f, 20, 20, 1), Vector4D(30, 5, 1, 1), Vector4D(10, 10, 10, 1)));
     EXPECT_EQ(4u, shape.getPointCount());
     EXPECT_EQ("", findInconsistency(shape));
 }

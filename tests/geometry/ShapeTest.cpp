@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "geometry/Material.h"
-#include "geometry/Sphere.h"
 #include "geometry/MaterialBase.h"
+#include "geometry/Sphere.h"
 #include "geometry/TriangleTextured.h"
 #include "tests/support/CoutCapture.h"
 
@@ -175,8 +175,8 @@ TEST(Shape, RemoveTriangleHandsItBack) {
 TEST(Shape, CopyTurnsTexturedTrianglesIntoPlainOnes) {
     Shape shape;
     const Vector4D uv(0.5f, 0.5f, 0, 0);
-    TriangleTextured::addShapeQuad(&shape, a, b, c, d, nullptr, false, nullptr, nullptr, nullptr, nullptr, &uv,
-                                   &uv, &uv, &uv);
+    TriangleTextured::addShapeQuad(&shape, a, b, c, d, nullptr, false, nullptr, nullptr, nullptr, nullptr,
+                                   &uv, &uv, &uv, &uv);
     ASSERT_EQ(2u, shape.getTriangleCount());
     expectCorners(listOf(shape)[1], a, c, d);
     EXPECT_STREQ("TriangleTextured", shape.getTriangles().front()->getInstanceClassName());

@@ -42,7 +42,10 @@ TEST(Triangle, DefaultIsOwnedPlaceholder) {
 TEST(Triangle, AdoptingConstructorWarnsAndFreesTheAdoptedPoints) {
     CoutCapture out;
     auto* pa = new Vector4D(a);
-    { Triangle t(pa, new Vector4D(b), new Vector4D(c), nullptr); EXPECT_EQ(pa, t.getPoint(0)); }
+    {
+        Triangle t(pa, new Vector4D(b), new Vector4D(c), nullptr);
+        EXPECT_EQ(pa, t.getPoint(0));
+    }
     EXPECT_EQ("[Warning] use of dangerous constructor !\n", out.text());
 }
 
@@ -223,8 +226,16 @@ TEST(Triangle, PointTestsAgreeWithVectorEquality) {
     std::mt19937 generator(11);
     std::uniform_real_distribution<float> relative(-3e-4f, 3e-4f);
     std::uniform_int_distribution<int> pick(0, 9);
-    const float specials[] = {0.0f, -0.0f, 1e-40f, -3e-39f, 1e30f, std::numeric_limits<float>::infinity(),
-                              std::numeric_limits<float>::quiet_NaN(), 1.0f, -2.5f, 7e-3f};
+    const float specials[] = {0.0f,
+                              -0.0f,
+                              1e-40f,
+                              -3e-39f,
+                              1e30f,
+                              std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN(),
+                              1.0f,
+                              -2.5f,
+                              7e-3f};
     const Vector4D far1(1e6f, -1e6f, 3e5f, 1);
     const Vector4D far2(-4e5f, 2e6f, -7e5f, 1);
     int equalPairs = 0;

@@ -24,8 +24,7 @@ using korvum::Socket;
 namespace {
 
 // Waits until check() holds; gives up after a few seconds.
-template <typename Check>
-bool eventually(Check check) {
+template <typename Check> bool eventually(Check check) {
     for (int attempt = 0; attempt < 1000; ++attempt) {
         if (check()) {
             return true;
@@ -99,7 +98,8 @@ protected:
             return;
         }
         ADD_FAILURE() << "an agent did not stop";
-        for (int round = 0; round < 100 && done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready;
+        for (int round = 0;
+             round < 100 && done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready;
              ++round) {
             for (int target : agentPorts) {
                 strangerAimedAt(target)->send(payload(0));
@@ -139,7 +139,8 @@ TEST_F(Agents, ConnectionMessageRegistersTheClient) {
     EXPECT_EQ(ntohs(server->getClient(0).address.sin_port), client.getSocket()->getLocalPort());
     EXPECT_TRUE(log.waitFor("[Information] server got message! Id is: 0\n"));
     EXPECT_NE(log.text().find("[Success] server got message! Type is: 1\n"), std::string::npos);
-    EXPECT_NE(log.text().find("[Information] client is sending connection message to server !\n"), std::string::npos);
+    EXPECT_NE(log.text().find("[Information] client is sending connection message to server !\n"),
+              std::string::npos);
     EXPECT_EQ(client.messageId, 1u);
     // Kind 1 is only logged.
     EXPECT_FALSE(server->hasRequest());

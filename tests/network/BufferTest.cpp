@@ -272,8 +272,8 @@ TEST_P(BufferTextCountLie, FailsAndLeavesTheBufferAsItWas) {
 
 constexpr unsigned long long maxCount = std::numeric_limits<unsigned long long>::max();
 INSTANTIATE_TEST_SUITE_P(Counts, BufferTextCountLie,
-                         ::testing::Values(4ull, 5ull, 1000ull, maxCount, maxCount - 1, maxCount - 7, maxCount - 8,
-                                           maxCount - 9, 1ull << 63));
+                         ::testing::Values(4ull, 5ull, 1000ull, maxCount, maxCount - 1, maxCount - 7,
+                                           maxCount - 8, maxCount - 9, 1ull << 63));
 
 TEST(Buffer, TextWithOnlyItsCountFails) {
     std::vector<unsigned char> bytes;
@@ -312,11 +312,21 @@ TEST(Buffer, DecodingArbitraryBytesStaysInsideTheBuffer) {
             double d;
             bool ok = false;
             switch ((round + step) % 6) {
-            case 0: ok = b.get(text); break;
-            case 1: ok = b.get(array, sizeof(array)); break;
-            case 2: ok = b.get(v); break;
-            case 3: ok = b.get(m); break;
-            case 4: ok = b.get(d); break;
+            case 0:
+                ok = b.get(text);
+                break;
+            case 1:
+                ok = b.get(array, sizeof(array));
+                break;
+            case 2:
+                ok = b.get(v);
+                break;
+            case 3:
+                ok = b.get(m);
+                break;
+            case 4:
+                ok = b.get(d);
+                break;
             default: {
                 bool flag;
                 ok = b.get(flag);

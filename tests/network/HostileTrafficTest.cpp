@@ -6,8 +6,8 @@
 #include "network/Client.h"
 #include "network/Server.h"
 #include "network/Socket.h"
-#include "tests/support/LogCapture.h"
 #include "tests/network/UdpPeer.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,7 @@ using namespace std::chrono_literals;
 
 constexpr unsigned long long agentBufferSize = 8082;
 
-template <typename Check>
-bool eventually(Check check, std::chrono::milliseconds limit = 5s) {
+template <typename Check> bool eventually(Check check, std::chrono::milliseconds limit = 5s) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!check()) {
         if (std::chrono::steady_clock::now() > deadline) {
@@ -82,7 +81,8 @@ public:
     void everyKindButAcknowledged(int port) {
         for (int kind = -32768; kind <= 32767; ++kind) {
             if (kind != 0) {
-                send(port, message(kind, static_cast<unsigned long long>(kind + 32768), static_cast<short>(kind)));
+                send(port,
+                     message(kind, static_cast<unsigned long long>(kind + 32768), static_cast<short>(kind)));
             }
         }
     }
@@ -166,12 +166,14 @@ TEST_F(HostileTraffic, AServerWithItsClientIgnoresAStrangersFloodAndServesTheCli
         Buffer request(64);
         request.add(42);
         client->writeServerACK(request);
-        queued = eventually([&] {
-            for (int value : takeRequests()) {
-                payloads.push_back(value);
-            }
-            return !payloads.empty();
-        }, 500ms);
+        queued = eventually(
+            [&] {
+                for (int value : takeRequests()) {
+                    payloads.push_back(value);
+                }
+                return !payloads.empty();
+            },
+            500ms);
     }
     ASSERT_TRUE(queued) << "the client's request was not queued";
     EXPECT_EQ(payloads.front(), 42) << "a stranger's datagram reached the request queue";
@@ -217,12 +219,14 @@ TEST_F(HostileTraffic, AServerReadsEveryKindAndGarbageFromItsOwnClientAndStillAn
     }
     EXPECT_TRUE(acknowledged);
     std::vector<int> payloads;
-    ASSERT_TRUE(eventually([&] {
-        for (int value : takeRequests()) {
-            payloads.push_back(value);
-        }
-        return !payloads.empty() && payloads.back() == 77;
-    }, 20s));
+    ASSERT_TRUE(eventually(
+        [&] {
+            for (int value : takeRequests()) {
+                payloads.push_back(value);
+            }
+            return !payloads.empty() && payloads.back() == 77;
+        },
+        20s));
 }
 
 TEST_F(HostileTraffic, AClientDropsStateMessagesAndGarbageFromAStrangerAndKeepsItsServersStates) {
@@ -238,7 +242,8 @@ TEST_F(HostileTraffic, AClientDropsStateMessagesAndGarbageFromAStrangerAndKeepsI
         flood.send(clientPort, message(-1, std::numeric_limits<unsigned long long>::max() - i, 1));
     }
     EXPECT_GT(flood.sent, 80000);
-    ASSERT_TRUE(eventually([&] { return log.count("[Warning] client dropped a datagram from") >= 1000; }, 20s));
+    ASSERT_TRUE(
+        eventually([&] { return log.count("[Warning] client dropped a datagram from") >= 1000; }, 20s));
 
     Buffer b(agentBufferSize);
     EXPECT_FALSE(client->readLastServer(b)) << "a stranger's datagram reached the mailbox";

@@ -1,8 +1,8 @@
+#include "network/Socket.h"
 #include "network/Buffer.h"
 #include "network/ClientStub.h"
 #include "network/NetworkAgent.h"
 #include "network/NetworkManager.h"
-#include "network/Socket.h"
 #include "tests/support/LogCapture.h"
 
 #include <arpa/inet.h>
@@ -105,8 +105,8 @@ TEST(Socket, DatagramArrivesWithItsLengthAndSender) {
     ASSERT_TRUE(pair.client.receive(received, sender));
     EXPECT_EQ(received.getLength(), 90u);
     EXPECT_EQ(ntohs(sender.sin_port), pair.server.getLocalPort());
-    EXPECT_NE(log.text().find("[Information] sender: 127.0.0.1 Port: " + std::to_string(pair.server.getLocalPort()) +
-                              "\n"),
+    EXPECT_NE(log.text().find("[Information] sender: 127.0.0.1 Port: " +
+                              std::to_string(pair.server.getLocalPort()) + "\n"),
               std::string::npos);
 }
 
@@ -130,7 +130,8 @@ TEST(Socket, DatagramLongerThanTheBufferIsDropped) {
     Buffer small(16);
     ASSERT_TRUE(pair.server.receive(small));
     EXPECT_EQ(small.getLength(), 0u);
-    EXPECT_NE(log.text().find("[Warning] datagram of 40 bytes dropped: the buffer holds 16\n"), std::string::npos);
+    EXPECT_NE(log.text().find("[Warning] datagram of 40 bytes dropped: the buffer holds 16\n"),
+              std::string::npos);
 }
 
 TEST(Socket, WakeReleasesABlockedReceive) {
@@ -199,7 +200,8 @@ TEST(NetworkAgent, HeaderWithoutRoomForTheKindKeepsTheNumber) {
     EXPECT_FALSE(agent.prepareMessageWithCode(b, 1));
     EXPECT_EQ(agent.messageId, 1u);
     EXPECT_EQ(b.getLength(), 8u);
-    EXPECT_NE(log.text().find("[ERROR] buffer to small for sending message in operation / id\n"), std::string::npos);
+    EXPECT_NE(log.text().find("[ERROR] buffer to small for sending message in operation / id\n"),
+              std::string::npos);
 
     Buffer none(7);
     EXPECT_FALSE(agent.prepareMessageWithCode(none, 1));
@@ -251,7 +253,8 @@ TEST(ClientStub, EqualityIsByAddress) {
         b.address = loopback(c.portB);
         b.isActive = c.activeB;
         EXPECT_EQ(a == b, c.equal) << c.portA << " " << c.portB;
-        EXPECT_EQ(log.count("[Information] clientstub are not active consistently\n"), c.inconsistentLine ? 1u : 0u);
+        EXPECT_EQ(log.count("[Information] clientstub are not active consistently\n"),
+                  c.inconsistentLine ? 1u : 0u);
         EXPECT_EQ(log.count("[Information] sockin addr are not the same\n"), c.differentLine ? 1u : 0u);
     }
 }

@@ -41,10 +41,12 @@ public:
     // True when the whole datagram was handed to the system.
     bool sendTo(int port, const void* bytes, std::size_t count) const {
         const sockaddr_in address = loopback(port);
-        return ::sendto(handle, bytes, count, 0, reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
-               static_cast<ssize_t>(count);
+        return ::sendto(handle, bytes, count, 0, reinterpret_cast<const sockaddr*>(&address),
+                        sizeof address) == static_cast<ssize_t>(count);
     }
-    bool sendTo(int port, const std::vector<std::uint8_t>& bytes) const { return sendTo(port, bytes.data(), bytes.size()); }
+    bool sendTo(int port, const std::vector<std::uint8_t>& bytes) const {
+        return sendTo(port, bytes.data(), bytes.size());
+    }
 
     struct Datagram {
         std::vector<std::uint8_t> bytes;

@@ -12,8 +12,7 @@
 
 class BaseGLTest : public GlTest {};
 
-TEST_F(BaseGLTest, FindsTheSwapIntervalControlOnlyWithACurrentContext)
-{
+TEST_F(BaseGLTest, FindsTheSwapIntervalControlOnlyWithACurrentContext) {
     glfwMakeContextCurrent(nullptr);
     EXPECT_FALSE(BaseGL::init());
     EXPECT_EQ(wglSwapIntervalEXT, nullptr);
@@ -25,8 +24,7 @@ TEST_F(BaseGLTest, FindsTheSwapIntervalControlOnlyWithACurrentContext)
     BaseGL::setVSync(false);
 }
 
-TEST_F(BaseGLTest, FixtureReadsBackWhatWasCleared)
-{
+TEST_F(BaseGLTest, FixtureReadsBackWhatWasCleared) {
     const GlContext& context = GlContext::get();
     ASSERT_GT(context.width(), 0);
     context.clear(1.0f, 0.0f, 0.0f);
@@ -35,8 +33,7 @@ TEST_F(BaseGLTest, FixtureReadsBackWhatWasCleared)
     EXPECT_EQ(context.pixel(context.width() - 1, context.height() - 1), 0x0000FFFFu);
 }
 
-TEST_F(BaseGLTest, LoadersFailWithoutEntryPointsAndRecoverWithThem)
-{
+TEST_F(BaseGLTest, LoadersFailWithoutEntryPointsAndRecoverWithThem) {
     // Without a current context no name is found; only the texture loader says so.
     glfwMakeContextCurrent(nullptr);
     CoutCapture out;

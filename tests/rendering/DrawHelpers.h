@@ -21,8 +21,8 @@ struct Corner {
 };
 
 // A made program, current, with identity projection, view and object matrices.
-inline std::unique_ptr<ShaderProgramBase> identityProgram(const std::string& vertex, const std::string& fragment)
-{
+inline std::unique_ptr<ShaderProgramBase> identityProgram(const std::string& vertex,
+                                                          const std::string& fragment) {
     auto program = testshaders::program(vertex, fragment);
     {
         CoutCapture quiet;
@@ -40,8 +40,7 @@ inline std::unique_ptr<ShaderProgramBase> identityProgram(const std::string& ver
 
 // Uploads flat triangles (z = 0, normal +z) from corners and indices.
 inline void make(GLBaseStructure& structure, const std::vector<Corner>& corners,
-                 const std::vector<std::uint32_t>& order)
-{
+                 const std::vector<std::uint32_t>& order) {
     auto* patterns = new GPattern[corners.size()];
     for (std::size_t i = 0; i < corners.size(); ++i) {
         patterns[i].x = corners[i].x;

@@ -1,5 +1,5 @@
-#include "foundation/Vector4D.h"
 #include "rendering/GLBaseStructure.h"
+#include "foundation/Vector4D.h"
 #include "rendering/GLEntryPoint.h"
 #include "tests/rendering/DrawHelpers.h"
 #include "tests/support/CoutCapture.h"
@@ -28,8 +28,7 @@ constexpr std::uint32_t green = 0x00FF00FF;
 
 class GLBaseStructureTest : public GlTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         GlTest::SetUp();
         ASSERT_TRUE(lookUpEntryPoint(isBuffer, "glIsBuffer"));
         ASSERT_TRUE(lookUpEntryPoint(isVertexArray, "glIsVertexArray"));
@@ -40,8 +39,7 @@ protected:
 
     void TearDown() override { EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)); }
 
-    GLint usage(GLenum target, std::uint32_t buffer)
-    {
+    GLint usage(GLenum target, std::uint32_t buffer) {
         GLint value = 0;
         bindBuffer(target, buffer);
         getBufferParameteriv(target, GL_BUFFER_USAGE, &value);
@@ -60,8 +58,7 @@ const std::vector<testdraw::Corner> lowerLeft = {{-1, -1, 0, 0}, {1, -1, 0, 0}, 
 
 } // namespace
 
-TEST_F(GLBaseStructureTest, DrawsATriangleIntoTheFramebuffer)
-{
+TEST_F(GLBaseStructureTest, DrawsATriangleIntoTheFramebuffer) {
     auto program = testdraw::identityProgram(testshaders::matricesVertex, testshaders::whiteFragment);
     ASSERT_NE(program, nullptr);
     GLBaseStructure structure;
@@ -76,8 +73,7 @@ TEST_F(GLBaseStructureTest, DrawsATriangleIntoTheFramebuffer)
     program->unUse();
 }
 
-TEST_F(GLBaseStructureTest, AttributesArriveAtTheirIndices)
-{
+TEST_F(GLBaseStructureTest, AttributesArriveAtTheirIndices) {
     auto program = testdraw::identityProgram(testshaders::texturedVertex, uvFragment);
     ASSERT_NE(program, nullptr);
     GLBaseStructure structure;
@@ -88,15 +84,15 @@ TEST_F(GLBaseStructureTest, AttributesArriveAtTheirIndices)
     program->unUse();
 }
 
-TEST_F(GLBaseStructureTest, ReorganizeDrawsInTheNewIndexOrder)
-{
+TEST_F(GLBaseStructureTest, ReorganizeDrawsInTheNewIndexOrder) {
     auto program = testdraw::identityProgram(testshaders::texturedVertex, uvFragment);
     ASSERT_NE(program, nullptr);
     // Two triangles over the same place, without depth test: the one drawn last shows.
     GLBaseStructure structure;
-    testdraw::make(structure,
-                   {{-1, -1, 1, 0}, {1, -1, 1, 0}, {-1, 1, 1, 0}, {-1, -1, 0, 1}, {1, -1, 0, 1}, {-1, 1, 0, 1}},
-                   {0, 1, 2, 3, 4, 5});
+    testdraw::make(
+        structure,
+        {{-1, -1, 1, 0}, {1, -1, 1, 0}, {-1, 1, 1, 0}, {-1, -1, 0, 1}, {1, -1, 0, 1}, {-1, 1, 0, 1}},
+        {0, 1, 2, 3, 4, 5});
     const GlContext& context = GlContext::get();
     structure.draw();
     EXPECT_EQ(context.pixel(8, 8), green);
@@ -109,8 +105,7 @@ TEST_F(GLBaseStructureTest, ReorganizeDrawsInTheNewIndexOrder)
     program->unUse();
 }
 
-TEST_F(GLBaseStructureTest, MakeAgainReplacesEverything)
-{
+TEST_F(GLBaseStructureTest, MakeAgainReplacesEverything) {
     GLBaseStructure structure;
     testdraw::make(structure, lowerLeft, {0, 1, 2});
     const std::uint32_t firstArray = structure.getVertexArray();
@@ -145,15 +140,15 @@ TEST_F(GLBaseStructureTest, MakeAgainReplacesEverything)
     EXPECT_FALSE(isBuffer(vertices));
 }
 
-TEST_F(GLBaseStructureTest, IndicesCanChangeMakesOnlyTheIndexBufferDynamic)
-{
+TEST_F(GLBaseStructureTest, IndicesCanChangeMakesOnlyTheIndexBufferDynamic) {
     GLBaseStructure structure;
     testdraw::make(structure, lowerLeft, {0, 1, 2});
     EXPECT_EQ(usage(GL_ARRAY_BUFFER, structure.getVertexBuffer()), GL_STATIC_DRAW);
     EXPECT_EQ(usage(GL_ELEMENT_ARRAY_BUFFER, structure.getIndexBuffer()), GL_STATIC_DRAW);
 
     structure.setIndicesCanChanged();
-    EXPECT_EQ(usage(GL_ELEMENT_ARRAY_BUFFER, structure.getIndexBuffer()), GL_STATIC_DRAW); // only at the next make
+    EXPECT_EQ(usage(GL_ELEMENT_ARRAY_BUFFER, structure.getIndexBuffer()),
+              GL_STATIC_DRAW); // only at the next make
     testdraw::make(structure, lowerLeft, {0, 1, 2});
     EXPECT_EQ(usage(GL_ARRAY_BUFFER, structure.getVertexBuffer()), GL_STATIC_DRAW);
     EXPECT_EQ(usage(GL_ELEMENT_ARRAY_BUFFER, structure.getIndexBuffer()), GL_DYNAMIC_DRAW);
@@ -163,8 +158,7 @@ TEST_F(GLBaseStructureTest, IndicesCanChangeMakesOnlyTheIndexBufferDynamic)
     EXPECT_EQ(usage(GL_ARRAY_BUFFER, structure.getVertexBuffer()), GL_DYNAMIC_DRAW);
 }
 
-TEST_F(GLBaseStructureTest, EmptyStructureDrawsNothing)
-{
+TEST_F(GLBaseStructureTest, EmptyStructureDrawsNothing) {
     auto program = testdraw::identityProgram(testshaders::matricesVertex, testshaders::whiteFragment);
     ASSERT_NE(program, nullptr);
     GLBaseStructure structure;
@@ -180,8 +174,7 @@ TEST_F(GLBaseStructureTest, EmptyStructureDrawsNothing)
     program->unUse();
 }
 
-TEST(GPatternTest, CopiesVectorsAndDumpsPositionAndNormal)
-{
+TEST(GPatternTest, CopiesVectorsAndDumpsPositionAndNormal) {
     GPattern pattern;
     pattern.setPoint(Vector4D(1.0f, 2.0f, 3.0f, 1.0f));
     pattern.setNormal(Vector4D(0.0f, -1.0f, 0.5f, 0.0f));

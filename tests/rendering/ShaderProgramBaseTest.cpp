@@ -1,7 +1,7 @@
+#include "rendering/ShaderProgramBase.h"
 #include "foundation/Matrix4D.h"
 #include "foundation/Vector4D.h"
 #include "rendering/GLEntryPoint.h"
-#include "rendering/ShaderProgramBase.h"
 #include "tests/rendering/TestShaders.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/GlContext.h"
@@ -10,25 +10,23 @@
 
 #include <array>
 
-using testshaders::lines;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using testshaders::lines;
 
 namespace {
 
 class ShaderProgramBaseTest : public GlTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         GlTest::SetUp();
         ASSERT_TRUE(lookUpEntryPoint(getUniformfv, "glGetUniformfv"));
         ASSERT_TRUE(lookUpEntryPoint(getUniformiv, "glGetUniformiv"));
     }
 
     // A made program from the sources, with what make() printed.
-    std::unique_ptr<ShaderProgramBase> made(const std::string& vertex, const std::string& fragment, std::string* printed,
-                                            bool verbose = false)
-    {
+    std::unique_ptr<ShaderProgramBase> made(const std::string& vertex, const std::string& fragment,
+                                            std::string* printed, bool verbose = false) {
         auto program = testshaders::program(vertex, fragment);
         program->verbose = verbose;
         CoutCapture out;
@@ -38,8 +36,7 @@ protected:
     }
 
     template <std::size_t N>
-    std::array<float, N> uniform(const ShaderProgram& program, std::int32_t location)
-    {
+    std::array<float, N> uniform(const ShaderProgram& program, std::int32_t location) {
         std::array<float, N> values{};
         getUniformfv(program.getProgramRaw(), location, values.data());
         return values;
@@ -50,8 +47,7 @@ protected:
     bool made_ = false;
 };
 
-std::string vertexWithout(const std::string& uniformName)
-{
+std::string vertexWithout(const std::string& uniformName) {
     std::string declarations = "#version 330 core\nin vec3 in_Position;\n";
     std::string product = "vec4(in_Position, 1.0)";
     for (const char* name : {"projection", "modelview", "refObject"}) {
@@ -65,8 +61,7 @@ std::string vertexWithout(const std::string& uniformName)
 
 } // namespace
 
-TEST_F(ShaderProgramBaseTest, FullInterfaceMakesSilently)
-{
+TEST_F(ShaderProgramBaseTest, FullInterfaceMakesSilently) {
     std::string printed;
     auto program = made(testshaders::fullVertex, testshaders::fullFragment, &printed);
     EXPECT_TRUE(made_);
@@ -83,8 +78,7 @@ TEST_F(ShaderProgramBaseTest, FullInterfaceMakesSilently)
     EXPECT_EQ(program->getAttribLocation("in_UV"), 2);
 }
 
-TEST_F(ShaderProgramBaseTest, MissingMatrixRefusesTheProgramWithOneLine)
-{
+TEST_F(ShaderProgramBaseTest, MissingMatrixRefusesTheProgramWithOneLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"projection", "[Error] binding of projection failed\n"},
         {"modelview", "[Error] binding of modelview failed\n"},
@@ -98,24 +92,21 @@ TEST_F(ShaderProgramBaseTest, MissingMatrixRefusesTheProgramWithOneLine)
     }
 }
 
-TEST_F(ShaderProgramBaseTest, OnlyTheMatricesGiveEightWarningsInOrder)
-{
+TEST_F(ShaderProgramBaseTest, OnlyTheMatricesGiveEightWarningsInOrder) {
     std::string printed;
     made(testshaders::matricesVertex, testshaders::whiteFragment, &printed);
     EXPECT_TRUE(made_);
-    EXPECT_THAT(lines(printed), ElementsAre("[Warning] binding of light vector failed",
-                                            "[Warning] binding of time elapse failed",
-                                            "[Warning] binding of camera vector failed",
-                                            "[Warning] binding of textureSampler int failed",
-                                            "[Warning] binding of phong vector failed",
-                                            "[Warning] binding of fog vector failed",
-                                            "[Warning] binding of fog start failed",
-                                            "[Warning] binding of fog end failed",
-                                            "[Warning] binding of attribute in_Normal failed"));
+    EXPECT_THAT(
+        lines(printed),
+        ElementsAre("[Warning] binding of light vector failed", "[Warning] binding of time elapse failed",
+                    "[Warning] binding of camera vector failed",
+                    "[Warning] binding of textureSampler int failed",
+                    "[Warning] binding of phong vector failed", "[Warning] binding of fog vector failed",
+                    "[Warning] binding of fog start failed", "[Warning] binding of fog end failed",
+                    "[Warning] binding of attribute in_Normal failed"));
 }
 
-TEST_F(ShaderProgramBaseTest, UnreadAttributesWarnAboutTheFirstOnly)
-{
+TEST_F(ShaderProgramBaseTest, UnreadAttributesWarnAboutTheFirstOnly) {
     struct Case {
         const char* reads;
         const char* warning; // null: no attribute warning
@@ -143,8 +134,7 @@ void main() { gl_Position = projection * modelview * refObject * vec4(in_Positio
     }
 }
 
-TEST_F(ShaderProgramBaseTest, PositionElsewhereThanZeroRefusesTheProgram)
-{
+TEST_F(ShaderProgramBaseTest, PositionElsewhereThanZeroRefusesTheProgram) {
     // A program that ignores the standard names: in_Position is absent altogether.
     std::string printed;
     made(R"(#version 330 core
@@ -159,8 +149,7 @@ void main() { gl_Position = projection * modelview * refObject * vec4(somewhere,
     EXPECT_EQ(lines(printed).back(), "[Error] binding of attribute in_Position failed");
 }
 
-TEST_F(ShaderProgramBaseTest, VerboseBindingShowsValuesAndAttributeLocations)
-{
+TEST_F(ShaderProgramBaseTest, VerboseBindingShowsValuesAndAttributeLocations) {
     std::string printed;
     made(testshaders::matricesVertex, testshaders::whiteFragment, &printed, true);
     ASSERT_TRUE(made_);
@@ -175,23 +164,37 @@ TEST_F(ShaderProgramBaseTest, VerboseBindingShowsValuesAndAttributeLocations)
     EXPECT_THAT(printedLines, testing::Contains("lightVecLoc: -1"));
 }
 
-TEST_F(ShaderProgramBaseTest, FreshDumpShowsTheDefaults)
-{
+TEST_F(ShaderProgramBaseTest, FreshDumpShowsTheDefaults) {
     ShaderProgramBase program;
     program.setCodeName("Fresh");
     CoutCapture out;
     program.dump();
-    EXPECT_THAT(lines(out.text()),
-                ElementsAreArray({"program: 0", "codeName: Fresh", "projectMatrixLoc: 0", "modelviewMatrixLoc: 0",
-                                  "objectMatrixLoc: 0", "lightVecLoc: 0", "cameraVecLoc: 0", "phongVecLoc: 0",
-                                  "textureSamplerLoc: 0", "fogVecLoc: 0", "fogEndLoc: 0", "fogStartLoc: 0",
-                                  "timeElapseLoc: 0", "pProjection: 0", "pView: 0", "pMObject: 0", "pVecLight: 0",
-                                  "pVecCamera: 0", "textureSampler: 0", "pVecPhong: 0", "pVecFogColor: 0",
-                                  "fogEnd: 100", "fogStart: 10"}));
+    EXPECT_THAT(lines(out.text()), ElementsAreArray({"program: 0",
+                                                     "codeName: Fresh",
+                                                     "projectMatrixLoc: 0",
+                                                     "modelviewMatrixLoc: 0",
+                                                     "objectMatrixLoc: 0",
+                                                     "lightVecLoc: 0",
+                                                     "cameraVecLoc: 0",
+                                                     "phongVecLoc: 0",
+                                                     "textureSamplerLoc: 0",
+                                                     "fogVecLoc: 0",
+                                                     "fogEndLoc: 0",
+                                                     "fogStartLoc: 0",
+                                                     "timeElapseLoc: 0",
+                                                     "pProjection: 0",
+                                                     "pView: 0",
+                                                     "pMObject: 0",
+                                                     "pVecLight: 0",
+                                                     "pVecCamera: 0",
+                                                     "textureSampler: 0",
+                                                     "pVecPhong: 0",
+                                                     "pVecFogColor: 0",
+                                                     "fogEnd: 100",
+                                                     "fogStart: 10"}));
 }
 
-TEST_F(ShaderProgramBaseTest, SettersUploadToTheProgramInUse)
-{
+TEST_F(ShaderProgramBaseTest, SettersUploadToTheProgramInUse) {
     std::string printed;
     auto program = made(testshaders::fullVertex, testshaders::fullFragment, &printed);
     ASSERT_TRUE(made_);
@@ -245,8 +248,7 @@ TEST_F(ShaderProgramBaseTest, SettersUploadToTheProgramInUse)
     program->unUse();
 }
 
-TEST_F(ShaderProgramBaseTest, MissingSamplerAndTimeAreReportedOnlyWhenItMatters)
-{
+TEST_F(ShaderProgramBaseTest, MissingSamplerAndTimeAreReportedOnlyWhenItMatters) {
     std::string printed;
     auto program = made(testshaders::matricesVertex, testshaders::whiteFragment, &printed);
     ASSERT_TRUE(made_);
@@ -264,8 +266,7 @@ TEST_F(ShaderProgramBaseTest, MissingSamplerAndTimeAreReportedOnlyWhenItMatters)
 
 // A value the program in use already holds is not sent again; any other value, a value set
 // while another program was in use, and every value after a new link are.
-TEST_F(ShaderProgramBaseTest, OnlyValuesTheProgramDoesNotHoldAreSent)
-{
+TEST_F(ShaderProgramBaseTest, OnlyValuesTheProgramDoesNotHoldAreSent) {
     PFNGLUNIFORM1FPROC uniform1f = nullptr;
     ASSERT_TRUE(lookUpEntryPoint(uniform1f, "glUniform1f"));
     std::string printed;

@@ -1,7 +1,7 @@
+#include "rendering/ShaderProgramManager.h"
 #include "foundation/Matrix4D.h"
 #include "rendering/GLEntryPoint.h"
 #include "rendering/ShaderProgramBase.h"
-#include "rendering/ShaderProgramManager.h"
 #include "rendering/ShaderProgramManagerBase.h"
 #include "tests/rendering/DrawHelpers.h"
 #include "tests/rendering/TempDirectory.h"
@@ -15,10 +15,10 @@
 #include <memory>
 
 using korvum::ShaderProgramManager;
-using testshaders::lines;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using testshaders::lines;
 
 namespace {
 
@@ -34,22 +34,19 @@ void main()
 
 const std::string tint = "const vec4 tint = vec4(0.0, 1.0, 0.0, 1.0);";
 
-std::string definition(const std::string& vertexFile, const std::string& fragmentFile)
-{
+std::string definition(const std::string& vertexFile, const std::string& fragmentFile) {
     return "<vertex>\n  <file>" + vertexFile + "</file>\n</vertex>\n<fragment><file>" + fragmentFile +
            "</file>\n</fragment>\n";
 }
 
-GLint currentProgram()
-{
+GLint currentProgram() {
     GLint name = -1;
     glGetIntegerv(GL_CURRENT_PROGRAM, &name);
     return name;
 }
 
 // Changes the current program without any engine class knowing.
-void glUseProgramBehindTheEngine(GLuint name)
-{
+void glUseProgramBehindTheEngine(GLuint name) {
     static PFNGLUSEPROGRAMPROC useProgram = nullptr;
     if (useProgram == nullptr) {
         lookUpEntryPoint(useProgram, "glUseProgram");
@@ -59,8 +56,7 @@ void glUseProgramBehindTheEngine(GLuint name)
 
 class ShaderProgramManagerTest : public GlTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         GlTest::SetUp();
         manager = ShaderProgramManager::getInstance();
         ASSERT_NE(manager, nullptr);
@@ -70,8 +66,7 @@ protected:
         manager->setPath(dir());
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         manager->setPath(previousPath);
         manager->verbose = false;
         files.reset();
@@ -83,13 +78,11 @@ protected:
     void write(const std::string& name, const std::string& text) const { files->write(name, text); }
 
     // Program names are unique per test: the manager keeps what it made for the whole run.
-    std::string unique(const std::string& name) const
-    {
+    std::string unique(const std::string& name) const {
         return name + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     }
 
-    ShaderProgram* get(const std::string& name, std::string* printed)
-    {
+    ShaderProgram* get(const std::string& name, std::string* printed) {
         CoutCapture out;
         ShaderProgram* program = manager->getProgram(name);
         *printed = out.text();
@@ -103,16 +96,15 @@ protected:
 };
 
 const std::vector<std::string> matricesWarnings = {
-    "[Warning] binding of light vector failed",      "[Warning] binding of time elapse failed",
-    "[Warning] binding of camera vector failed",     "[Warning] binding of textureSampler int failed",
-    "[Warning] binding of phong vector failed",      "[Warning] binding of fog vector failed",
-    "[Warning] binding of fog start failed",         "[Warning] binding of fog end failed",
+    "[Warning] binding of light vector failed",       "[Warning] binding of time elapse failed",
+    "[Warning] binding of camera vector failed",      "[Warning] binding of textureSampler int failed",
+    "[Warning] binding of phong vector failed",       "[Warning] binding of fog vector failed",
+    "[Warning] binding of fog start failed",          "[Warning] binding of fog end failed",
     "[Warning] binding of attribute in_Normal failed"};
 
 } // namespace
 
-TEST_F(ShaderProgramManagerTest, DefinitionWithIncludeBuildsAWorkingProgram)
-{
+TEST_F(ShaderProgramManagerTest, DefinitionWithIncludeBuildsAWorkingProgram) {
     const std::string name = unique("Included");
     write("shader" + name + ".gdef", definition("plain.vert.glsl", "plain.frag.glsl"));
     write("plain.vert.glsl", testshaders::matricesVertex);
@@ -151,8 +143,7 @@ TEST_F(ShaderProgramManagerTest, DefinitionWithIncludeBuildsAWorkingProgram)
     base->unUse();
 }
 
-TEST_F(ShaderProgramManagerTest, OtherTopLevelElementsAreIgnored)
-{
+TEST_F(ShaderProgramManagerTest, OtherTopLevelElementsAreIgnored) {
     const std::string name = unique("Extra");
     write("shader" + name + ".gdef", "<comment>any text</comment>\n" + definition("v.glsl", "f.glsl"));
     write("v.glsl", testshaders::matricesVertex);
@@ -161,8 +152,7 @@ TEST_F(ShaderProgramManagerTest, OtherTopLevelElementsAreIgnored)
     EXPECT_NE(get(name, &printed), nullptr) << printed;
 }
 
-TEST_F(ShaderProgramManagerTest, FallbackRouteWarnsAndDoesNotPreprocess)
-{
+TEST_F(ShaderProgramManagerTest, FallbackRouteWarnsAndDoesNotPreprocess) {
     const std::string name = unique("Raw");
     // A directive in a fallback source stays as it is (and is harmless inside a comment).
     write("shaderV" + name + ".glsl", testshaders::matricesVertex + "// #include \"absent.glsl\"\n");
@@ -176,8 +166,7 @@ TEST_F(ShaderProgramManagerTest, FallbackRouteWarnsAndDoesNotPreprocess)
     EXPECT_NE(program->getVertex()->getSource().find("#include \"absent.glsl\""), std::string::npos);
 }
 
-TEST_F(ShaderProgramManagerTest, BrokenDefinitionFallsBackToWholeFallbackSources)
-{
+TEST_F(ShaderProgramManagerTest, BrokenDefinitionFallsBackToWholeFallbackSources) {
     const std::string name = unique("Half");
     // The vertex file of the definition loads, its fragment file is missing.
     write("shader" + name + ".gdef", definition("v.glsl", "missing.glsl"));
@@ -191,26 +180,22 @@ TEST_F(ShaderProgramManagerTest, BrokenDefinitionFallsBackToWholeFallbackSources
     EXPECT_EQ(program->getVertex()->getSource(), testshaders::matricesVertex);
 }
 
-TEST_F(ShaderProgramManagerTest, MissingFilesOnBothRoutesAreNotLoadable)
-{
+TEST_F(ShaderProgramManagerTest, MissingFilesOnBothRoutesAreNotLoadable) {
     const std::string name = unique("Nowhere");
     write("shader" + name + ".gdef", definition("missing.glsl", "missing.glsl"));
     std::string printed;
     EXPECT_EQ(get(name, &printed), nullptr);
-    EXPECT_THAT(lines(printed), ElementsAre("[Information] tag being parsed: vertex",
-                                            "[Information] tag being parsed: file",
-                                            "[Information] tag being parsed: fragment",
-                                            "[Information] tag being parsed: file",
-                                            "[Information] vertex is being processed",
-                                            "[Information] file name: " + dir() + "/missing.glsl",
-                                            "[ERROR] unable to open source file",
-                                            "[ERROR] unable to open source file",
-                                            "[ERROR] Shader program not loadable !"));
+    EXPECT_THAT(lines(printed),
+                ElementsAre("[Information] tag being parsed: vertex", "[Information] tag being parsed: file",
+                            "[Information] tag being parsed: fragment",
+                            "[Information] tag being parsed: file", "[Information] vertex is being processed",
+                            "[Information] file name: " + dir() + "/missing.glsl",
+                            "[ERROR] unable to open source file", "[ERROR] unable to open source file",
+                            "[ERROR] Shader program not loadable !"));
     EXPECT_EQ(manager->getPrograms().count(name), 0u);
 }
 
-TEST_F(ShaderProgramManagerTest, DefinitionFailuresFallBack)
-{
+TEST_F(ShaderProgramManagerTest, DefinitionFailuresFallBack) {
     // Each definition fails in its own way; the fallback files then make the program.
     const std::pair<const char*, std::string> cases[] = {
         {"Empty", ""},
@@ -230,8 +215,7 @@ TEST_F(ShaderProgramManagerTest, DefinitionFailuresFallBack)
     }
 }
 
-TEST_F(ShaderProgramManagerTest, FailingNameIsRetriedWithAllItsMessages)
-{
+TEST_F(ShaderProgramManagerTest, FailingNameIsRetriedWithAllItsMessages) {
     const std::string name = unique("Broken");
     write("shaderV" + name + ".glsl", "#version 330 core\nvoid main() { gl_Position = vec4(1.0) }\n");
     write("shaderF" + name + ".glsl", testshaders::whiteFragment);
@@ -250,8 +234,7 @@ TEST_F(ShaderProgramManagerTest, FailingNameIsRetriedWithAllItsMessages)
     EXPECT_NE(get(name, &third), nullptr);
 }
 
-TEST_F(ShaderProgramManagerTest, SucceedingNameIsMadeOnce)
-{
+TEST_F(ShaderProgramManagerTest, SucceedingNameIsMadeOnce) {
     const std::string name = unique("Once");
     write("shaderV" + name + ".glsl", testshaders::matricesVertex);
     write("shaderF" + name + ".glsl", testshaders::whiteFragment);
@@ -264,8 +247,7 @@ TEST_F(ShaderProgramManagerTest, SucceedingNameIsMadeOnce)
     EXPECT_EQ(manager->getPrograms().at(name).get(), program);
 }
 
-TEST_F(ShaderProgramManagerTest, VerboseManagerReportsEachStep)
-{
+TEST_F(ShaderProgramManagerTest, VerboseManagerReportsEachStep) {
     const std::string name = unique("Told");
     write("shaderV" + name + ".glsl", testshaders::fullVertex);
     write("shaderF" + name + ".glsl", testshaders::fullFragment);
@@ -282,12 +264,12 @@ TEST_F(ShaderProgramManagerTest, VerboseManagerReportsEachStep)
                             "[Warning] unable to open shader definition file",
                             "[Information] vertex name " + dir() + "shaderV" + name + ".glsl",
                             "[Information] fragment name " + dir() + "shaderF" + name + ".glsl",
-                            "[Information] Vertex shader source read", "[Information] Fragment shader source read"));
+                            "[Information] Vertex shader source read",
+                            "[Information] Fragment shader source read"));
     EXPECT_THAT(printedLines, Contains("[Information] Attrib location for in_UV: 2"));
 }
 
-TEST_F(ShaderProgramManagerTest, VerboseDefinitionShowsTheExpandedSource)
-{
+TEST_F(ShaderProgramManagerTest, VerboseDefinitionShowsTheExpandedSource) {
     const std::string name = unique("Expanded");
     write("shader" + name + ".gdef", definition("v.glsl", "f.glsl"));
     write("v.glsl", testshaders::matricesVertex);
@@ -296,14 +278,14 @@ TEST_F(ShaderProgramManagerTest, VerboseDefinitionShowsTheExpandedSource)
     manager->verbose = true;
     std::string printed;
     ASSERT_NE(get(name, &printed), nullptr) << printed;
-    EXPECT_NE(printed.find("[Information] source after processing: #version 330 core\n" + tint + "\n\nout vec4"),
-              std::string::npos)
+    EXPECT_NE(
+        printed.find("[Information] source after processing: #version 330 core\n" + tint + "\n\nout vec4"),
+        std::string::npos)
         << printed;
     EXPECT_THAT(lines(printed), Contains("[Information] end of source  "));
 }
 
-TEST_F(ShaderProgramManagerTest, RecordOfTheCurrentProgramFollowsWhatIsCurrent)
-{
+TEST_F(ShaderProgramManagerTest, RecordOfTheCurrentProgramFollowsWhatIsCurrent) {
     const std::string nameA = unique("A");
     const std::string nameB = unique("B");
     for (const std::string& name : {nameA, nameB}) {
@@ -339,9 +321,7 @@ TEST_F(ShaderProgramManagerTest, RecordOfTheCurrentProgramFollowsWhatIsCurrent)
     EXPECT_EQ(manager->getCurrentProgram(), nullptr);
     manager->useProgram(a);
     EXPECT_EQ(currentProgram(), nameOf(a));
-    {
-        auto temporary = testshaders::program(testshaders::matricesVertex, testshaders::whiteFragment);
-    }
+    { auto temporary = testshaders::program(testshaders::matricesVertex, testshaders::whiteFragment); }
     EXPECT_EQ(currentProgram(), 0);
     EXPECT_EQ(manager->getCurrentProgram(), nullptr);
     manager->useProgram(a);
@@ -352,8 +332,7 @@ TEST_F(ShaderProgramManagerTest, RecordOfTheCurrentProgramFollowsWhatIsCurrent)
     a->unUse();
 }
 
-TEST_F(ShaderProgramManagerTest, DumpListsProgramsInNameOrder)
-{
+TEST_F(ShaderProgramManagerTest, DumpListsProgramsInNameOrder) {
     for (const char* label : {"Zeta", "Alpha"}) {
         const std::string name = unique(label);
         write("shaderV" + name + ".glsl", testshaders::matricesVertex);

@@ -8,15 +8,13 @@
 
 #include <gmock/gmock.h>
 
-
-using testshaders::lines;
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
+using testshaders::lines;
 
 namespace {
 
-GLint currentProgram()
-{
+GLint currentProgram() {
     GLint name = -1;
     glGetIntegerv(GL_CURRENT_PROGRAM, &name);
     return name;
@@ -24,8 +22,7 @@ GLint currentProgram()
 
 class ShaderTest : public GlTest {
 protected:
-    std::filesystem::path writeFile(const std::string& name, const std::string& text)
-    {
+    std::filesystem::path writeFile(const std::string& name, const std::string& text) {
         return files.write(name, text);
     }
 
@@ -34,8 +31,7 @@ protected:
 
 } // namespace
 
-TEST_F(ShaderTest, SourceIsLoggedWhenSet)
-{
+TEST_F(ShaderTest, SourceIsLoggedWhenSet) {
     CoutCapture out;
     ShaderVertex shader("void main() {}");
     EXPECT_EQ(out.text(), "[information] Source shader: void main() {}\n");
@@ -44,8 +40,7 @@ TEST_F(ShaderTest, SourceIsLoggedWhenSet)
     EXPECT_EQ(Shader().getStage(), 0u);
 }
 
-TEST_F(ShaderTest, ReadAppendsEveryLineWithALineFeed)
-{
+TEST_F(ShaderTest, ReadAppendsEveryLineWithALineFeed) {
     const auto file = writeFile("twice.glsl", "line one\r\nline two");
     ShaderVertex shader;
     shader.setFileName(file.string());
@@ -54,8 +49,7 @@ TEST_F(ShaderTest, ReadAppendsEveryLineWithALineFeed)
     EXPECT_EQ(shader.getSource(), "line one\nline two\nline one\nline two\n");
 }
 
-TEST_F(ShaderTest, ReadOfAMissingFileFails)
-{
+TEST_F(ShaderTest, ReadOfAMissingFileFails) {
     ShaderFragment shader;
     shader.setFileName("/nonexistent/shader.glsl");
     CoutCapture out;
@@ -64,8 +58,7 @@ TEST_F(ShaderTest, ReadOfAMissingFileFails)
     EXPECT_EQ(shader.getSource(), "");
 }
 
-TEST_F(ShaderTest, ValidShaderCompiles)
-{
+TEST_F(ShaderTest, ValidShaderCompiles) {
     ShaderVertex shader;
     shader.getSource() = testshaders::fullVertex;
     CoutCapture out;
@@ -74,8 +67,7 @@ TEST_F(ShaderTest, ValidShaderCompiles)
     EXPECT_EQ(out.text(), "");
 }
 
-TEST_F(ShaderTest, ShaderWithoutStageIsNotCreated)
-{
+TEST_F(ShaderTest, ShaderWithoutStageIsNotCreated) {
     Shader shader;
     CoutCapture out;
     EXPECT_FALSE(shader.make());
@@ -84,8 +76,7 @@ TEST_F(ShaderTest, ShaderWithoutStageIsNotCreated)
     }
 }
 
-TEST_F(ShaderTest, FragmentCompileFailureNamesTheStage)
-{
+TEST_F(ShaderTest, FragmentCompileFailureNamesTheStage) {
     ShaderFragment shader;
     shader.getSource() = "#version 330 core\nvoid main() { x }\n";
     CoutCapture out;
@@ -94,8 +85,7 @@ TEST_F(ShaderTest, FragmentCompileFailureNamesTheStage)
                                                StartsWith("[ERROR] OPENGL ERROR type shader: 0:2")));
 }
 
-TEST_F(ShaderTest, VertexSyntaxErrorStopsTheProgramBeforeTheFragment)
-{
+TEST_F(ShaderTest, VertexSyntaxErrorStopsTheProgramBeforeTheFragment) {
     auto program = testshaders::program("#version 330 core\nvoid main() { gl_Position = vec4(1.0) }\n",
                                         testshaders::whiteFragment);
     CoutCapture out;
@@ -109,9 +99,9 @@ TEST_F(ShaderTest, VertexSyntaxErrorStopsTheProgramBeforeTheFragment)
     EXPECT_EQ(program->getProgramRaw(), 0u);
 }
 
-TEST_F(ShaderTest, FragmentFailureIsReportedAfterItsOwnLines)
-{
-    auto program = testshaders::program(testshaders::matricesVertex, "#version 330 core\nvoid main() { x }\n");
+TEST_F(ShaderTest, FragmentFailureIsReportedAfterItsOwnLines) {
+    auto program =
+        testshaders::program(testshaders::matricesVertex, "#version 330 core\nvoid main() { x }\n");
     CoutCapture out;
     EXPECT_FALSE(program->make());
     EXPECT_THAT(lines(out.text()), ElementsAre("[ERROR] Failed to compile fragment shader",
@@ -119,8 +109,7 @@ TEST_F(ShaderTest, FragmentFailureIsReportedAfterItsOwnLines)
                                                "[Error] failed to make fragment shader"));
 }
 
-TEST_F(ShaderTest, MissingShaderIsReported)
-{
+TEST_F(ShaderTest, MissingShaderIsReported) {
     struct Case {
         bool withVertex;
         bool withFragment;
@@ -142,8 +131,7 @@ TEST_F(ShaderTest, MissingShaderIsReported)
     }
 }
 
-TEST_F(ShaderTest, LinkFailurePrintsTheProgramLog)
-{
+TEST_F(ShaderTest, LinkFailurePrintsTheProgramLog) {
     // The fragment calls a function that no stage defines: compiles, does not link.
     auto program = testshaders::program(testshaders::matricesVertex, R"(#version 330 core
 vec4 shade();
@@ -160,8 +148,7 @@ void main() { color = shade(); }
     EXPECT_NE(program->getProgramRaw(), 0u);
 }
 
-TEST_F(ShaderTest, ProgramLogComesBeforeShaderLog)
-{
+TEST_F(ShaderTest, ProgramLogComesBeforeShaderLog) {
     auto failedLink = testshaders::program(testshaders::matricesVertex, R"(#version 330 core
 vec4 shade();
 out vec4 color;
@@ -189,8 +176,7 @@ void main() { color = shade(); }
     EXPECT_EQ(none.text(), "");
 }
 
-TEST_F(ShaderTest, LongLogIsCutToTheBuffer)
-{
+TEST_F(ShaderTest, LongLogIsCutToTheBuffer) {
     // Every statement is an error of its own: the compiler's log runs far past the buffer.
     std::string body;
     for (int i = 0; i < 400; ++i) {
@@ -210,8 +196,7 @@ TEST_F(ShaderTest, LongLogIsCutToTheBuffer)
     EXPECT_GE(printed.size(), 8191u - 1u);
 }
 
-TEST_F(ShaderTest, LinkedShadersOutliveTheProgram)
-{
+TEST_F(ShaderTest, LinkedShadersOutliveTheProgram) {
     ShaderVertex vertex;
     ShaderFragment fragment;
     vertex.getSource() = testshaders::matricesVertex;
@@ -232,8 +217,7 @@ TEST_F(ShaderTest, LinkedShadersOutliveTheProgram)
     EXPECT_TRUE(again.make());
 }
 
-TEST_F(ShaderTest, ReplacingAnOwnedShaderDestroysItButNotALinkedOne)
-{
+TEST_F(ShaderTest, ReplacingAnOwnedShaderDestroysItButNotALinkedOne) {
     ShaderVertex linked;
     ShaderProgramBase program;
     program.setVertex(&linked);
@@ -247,8 +231,7 @@ TEST_F(ShaderTest, ReplacingAnOwnedShaderDestroysItButNotALinkedOne)
     EXPECT_EQ(linked.getStage(), 35633u);
 }
 
-TEST_F(ShaderTest, DestroyingAnyProgramLeavesNoneCurrent)
-{
+TEST_F(ShaderTest, DestroyingAnyProgramLeavesNoneCurrent) {
     auto current = testshaders::program(testshaders::matricesVertex, testshaders::whiteFragment);
     auto other = testshaders::program(testshaders::matricesVertex, testshaders::whiteFragment);
     {
@@ -269,8 +252,7 @@ TEST_F(ShaderTest, DestroyingAnyProgramLeavesNoneCurrent)
     EXPECT_EQ(ShaderProgram::getProgramInUse(), nullptr);
 }
 
-TEST_F(ShaderTest, UseOfAProgramThatNeverLinkedChangesNothing)
-{
+TEST_F(ShaderTest, UseOfAProgramThatNeverLinkedChangesNothing) {
     auto good = testshaders::program(testshaders::matricesVertex, testshaders::whiteFragment);
     auto unlinked = testshaders::program(testshaders::matricesVertex, R"(#version 330 core
 vec4 shade();
@@ -291,8 +273,7 @@ void main() { color = shade(); }
     good->unUse();
 }
 
-TEST_F(ShaderTest, UniformThatNoStageReadsHasNoLocation)
-{
+TEST_F(ShaderTest, UniformThatNoStageReadsHasNoLocation) {
     auto program = testshaders::program(R"(#version 330 core
 in vec3 in_Position;
 uniform mat4 projection;
@@ -309,8 +290,7 @@ void main() { gl_Position = projection * modelview * refObject * vec4(in_Positio
     EXPECT_EQ(program->getAttribLocation("in_Position"), 0);
 }
 
-TEST_F(ShaderTest, DumpShowsNameAndCodeName)
-{
+TEST_F(ShaderTest, DumpShowsNameAndCodeName) {
     auto program = testshaders::program(testshaders::matricesVertex, testshaders::whiteFragment);
     program->setCodeName("Plain");
     CoutCapture out;
@@ -318,8 +298,7 @@ TEST_F(ShaderTest, DumpShowsNameAndCodeName)
     EXPECT_EQ(out.text(), "program: 0\ncodeName: Plain\n");
 }
 
-TEST_F(ShaderTest, EmptyLogPrintsThePrefixAlone)
-{
+TEST_F(ShaderTest, EmptyLogPrintsThePrefixAlone) {
     ShaderVertex shader;
     shader.getSource() = testshaders::matricesVertex;
     {

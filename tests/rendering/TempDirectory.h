@@ -12,14 +12,12 @@ class TempDirectory {
 public:
     explicit TempDirectory(const std::string& label)
         : directory(std::filesystem::temp_directory_path() /
-                    ("vortall_" + label + "_" + std::to_string(static_cast<long>(::getpid()))))
-    {
+                    ("vortall_" + label + "_" + std::to_string(static_cast<long>(::getpid())))) {
         std::filesystem::remove_all(directory);
         std::filesystem::create_directories(directory);
     }
 
-    ~TempDirectory()
-    {
+    ~TempDirectory() {
         std::error_code ignored;
         std::filesystem::remove_all(directory, ignored);
     }
@@ -31,8 +29,7 @@ public:
     // The directory with a final separator, as the managers expect it.
     std::string withSlash() const { return directory.string() + "/"; }
 
-    std::filesystem::path write(const std::string& name, const std::string& text) const
-    {
+    std::filesystem::path write(const std::string& name, const std::string& text) const {
         const auto file = directory / name;
         std::ofstream(file, std::ios::binary) << text;
         return file;

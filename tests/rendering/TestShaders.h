@@ -99,8 +99,7 @@ void main()
 )";
 
 // A ShaderProgramBase with two owned shaders holding the given sources (not made yet).
-inline std::unique_ptr<ShaderProgramBase> program(const std::string& vertex, const std::string& fragment)
-{
+inline std::unique_ptr<ShaderProgramBase> program(const std::string& vertex, const std::string& fragment) {
     auto made = std::make_unique<ShaderProgramBase>();
     made->setVertexOwned(new ShaderVertex());
     made->setFragmentOwned(new ShaderFragment());
@@ -110,8 +109,7 @@ inline std::unique_ptr<ShaderProgramBase> program(const std::string& vertex, con
 }
 
 // The lines of a text, without their line feeds.
-inline std::vector<std::string> lines(const std::string& text)
-{
+inline std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;
     std::string::size_type start = 0;
     while (start < text.size()) {

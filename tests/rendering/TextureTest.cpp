@@ -17,9 +17,9 @@
 using korvum::Texture;
 using korvum::TextureBase;
 using korvum::TextureManager;
-using testshaders::lines;
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
+using testshaders::lines;
 
 namespace {
 
@@ -27,8 +27,7 @@ constexpr unsigned side = 8;
 
 // An 8x8 image in four quadrants: red top left, green top right, blue bottom left, white
 // bottom right ("top" is the first row of the file).
-std::vector<unsigned char> quadrants()
-{
+std::vector<unsigned char> quadrants() {
     std::vector<unsigned char> rgba(side * side * 4);
     for (unsigned row = 0; row < side; ++row) {
         for (unsigned column = 0; column < side; ++column) {
@@ -46,8 +45,7 @@ std::vector<unsigned char> quadrants()
 
 class TextureTest : public GlTest {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         files = std::make_unique<TempDirectory>("texture_test");
         directory = files->path();
         const auto image = quadrants();
@@ -55,7 +53,8 @@ protected:
 
         // The same quadrants as palette indices.
         lodepng::State palette;
-        const unsigned char colours[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+        const unsigned char colours[4][4] = {
+            {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
         for (const auto& c : colours) {
             lodepng_palette_add(&palette.info_png.color, c[0], c[1], c[2], c[3]);
             lodepng_palette_add(&palette.info_raw, c[0], c[1], c[2], c[3]);
@@ -79,7 +78,10 @@ protected:
         // Grey levels 0, 85, 170, 255 in the four quadrants.
         std::vector<unsigned char> grey(side * side);
         for (std::size_t i = 0; i < grey.size(); ++i) {
-            grey[i] = static_cast<unsigned char>(85 * (indices[i] == 0 ? 0 : indices[i] == 1 ? 1 : indices[i] == 2 ? 2 : 3));
+            grey[i] = static_cast<unsigned char>(85 * (indices[i] == 0   ? 0
+                                                       : indices[i] == 1 ? 1
+                                                       : indices[i] == 2 ? 2
+                                                                         : 3));
         }
         ASSERT_EQ(lodepng::encode((directory / "grey.png").string(), grey, side, side, LCT_GREY, 8), 0u);
 
@@ -88,8 +90,7 @@ protected:
 
     static void TearDownTestSuite() { files.reset(); }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         GlTest::SetUp();
         TextureManager::getInstance()->setPath(directory.string() + "/");
     }
@@ -99,8 +100,7 @@ protected:
     // Draws the texture on a quad over the whole view whose top corners carry v = 0, and
     // returns the colour of the centre of each quadrant of the view: top left, top right,
     // bottom left, bottom right.
-    std::array<std::uint32_t, 4> drawnQuadrants(Texture* texture)
-    {
+    std::array<std::uint32_t, 4> drawnQuadrants(Texture* texture) {
         auto program = testdraw::identityProgram(testshaders::texturedVertex, testshaders::texturedFragment);
         EXPECT_NE(program, nullptr);
         if (program == nullptr) {
@@ -109,7 +109,8 @@ protected:
         CoutCapture quiet;
         program->setTextureSampler(0);
         GLBaseStructure quad;
-        testdraw::make(quad, {{-1, 1, 0, 0}, {1, 1, 1, 0}, {-1, -1, 0, 1}, {1, -1, 1, 1}}, {0, 2, 1, 1, 2, 3});
+        testdraw::make(quad, {{-1, 1, 0, 0}, {1, 1, 1, 0}, {-1, -1, 0, 1}, {1, -1, 1, 1}},
+                       {0, 2, 1, 1, 2, 3});
         const GlContext& context = GlContext::get();
         context.clear(0.0f, 0.0f, 0.0f);
         texture->activateDraw();
@@ -118,8 +119,8 @@ protected:
         program->unUse();
         const int w = context.width();
         const int h = context.height();
-        return {context.pixel(w / 4, 3 * h / 4), context.pixel(3 * w / 4, 3 * h / 4), context.pixel(w / 4, h / 4),
-                context.pixel(3 * w / 4, h / 4)};
+        return {context.pixel(w / 4, 3 * h / 4), context.pixel(3 * w / 4, 3 * h / 4),
+                context.pixel(w / 4, h / 4), context.pixel(3 * w / 4, h / 4)};
     }
 
     static std::unique_ptr<TempDirectory> files;
@@ -131,21 +132,20 @@ std::filesystem::path TextureTest::directory;
 
 } // namespace
 
-TEST_F(TextureTest, LoadPrintsDecodingAndTheTextureName)
-{
+TEST_F(TextureTest, LoadPrintsDecodingAndTheTextureName) {
     TextureBase texture;
     const std::string file = (directory / "quadrants.png").string();
     CoutCapture out;
     ASSERT_TRUE(texture.load(file));
-    EXPECT_THAT(lines(out.text()), ElementsAre("[Information] image " + file + " loaded and decodded",
-                                               "[Information] texture ID: " + std::to_string(texture.getTextureName())));
+    EXPECT_THAT(lines(out.text()),
+                ElementsAre("[Information] image " + file + " loaded and decodded",
+                            "[Information] texture ID: " + std::to_string(texture.getTextureName())));
     EXPECT_NE(texture.getTextureName(), 0u);
     EXPECT_EQ(texture.getWidth(), side);
     EXPECT_EQ(texture.getHeight(), side);
 }
 
-TEST_F(TextureTest, TextureIsMipmappedWithLinearFilters)
-{
+TEST_F(TextureTest, TextureIsMipmappedWithLinearFilters) {
     TextureBase texture;
     CoutCapture quiet;
     ASSERT_TRUE(texture.load((directory / "quadrants.png").string()));
@@ -162,16 +162,14 @@ TEST_F(TextureTest, TextureIsMipmappedWithLinearFilters)
     EXPECT_EQ(lastLevelWidth, 1); // 8, 4, 2, 1
 }
 
-TEST_F(TextureTest, QuadWithVZeroOnTopShowsTheImageUpright)
-{
+TEST_F(TextureTest, QuadWithVZeroOnTopShowsTheImageUpright) {
     CoutCapture quiet;
     Texture* texture = TextureManager::getInstance()->getTexture("quadrants");
     ASSERT_NE(texture, nullptr);
     EXPECT_THAT(drawnQuadrants(texture), ElementsAre(0xFF0000FFu, 0x00FF00FFu, 0x0000FFFFu, 0xFFFFFFFFu));
 }
 
-TEST_F(TextureTest, PaletteAndGreyImagesLoadAsRGBA)
-{
+TEST_F(TextureTest, PaletteAndGreyImagesLoadAsRGBA) {
     CoutCapture quiet;
     Texture* palette = TextureManager::getInstance()->getTexture("palette");
     Texture* grey = TextureManager::getInstance()->getTexture("grey");
@@ -181,8 +179,7 @@ TEST_F(TextureTest, PaletteAndGreyImagesLoadAsRGBA)
     EXPECT_THAT(drawnQuadrants(grey), ElementsAre(0x000000FFu, 0x555555FFu, 0xAAAAAAFFu, 0xFFFFFFFFu));
 }
 
-TEST_F(TextureTest, SecondRequestReturnsTheSameTextureSilently)
-{
+TEST_F(TextureTest, SecondRequestReturnsTheSameTextureSilently) {
     TextureManager* manager = TextureManager::getInstance();
     Texture* first = nullptr;
     {
@@ -196,8 +193,7 @@ TEST_F(TextureTest, SecondRequestReturnsTheSameTextureSilently)
     EXPECT_EQ(out.text(), "");
 }
 
-TEST_F(TextureTest, MissingOrBrokenFileGivesThreeLinesEveryTime)
-{
+TEST_F(TextureTest, MissingOrBrokenFileGivesThreeLinesEveryTime) {
     TextureManager* manager = TextureManager::getInstance();
     for (const char* name : {"missing", "broken"}) {
         const std::string file = (directory / name).string() + ".png";
@@ -213,6 +209,6 @@ TEST_F(TextureTest, MissingOrBrokenFileGivesThreeLinesEveryTime)
     CoutCapture out;
     ASSERT_EQ(manager->getTexture("missing"), nullptr);
     const unsigned missingCode = 78; // LodePNG: failed to open file for reading
-    EXPECT_EQ(lines(out.text())[0],
-              "[ERROR] decoder error " + std::to_string(missingCode) + ": " + lodepng_error_text(missingCode));
+    EXPECT_EQ(lines(out.text())[0], "[ERROR] decoder error " + std::to_string(missingCode) + ": " +
+                                        lodepng_error_text(missingCode));
 }

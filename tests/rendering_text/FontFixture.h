@@ -42,9 +42,13 @@ public:
     }
 
     static std::string definition(const std::string& name, int imageWidth, int imageHeight) {
-        return "<FontDefinition>\n<Name>" + name + "</Name>\n<Ascent>12</Ascent>\n<Descent>4</Descent>\n"
-               "<Padding>1</Padding>\n<ImageWidth>" + std::to_string(imageWidth) + "</ImageWidth>\n"
-               "<ImageHeight>" + std::to_string(imageHeight) + "</ImageHeight>\n</FontDefinition>\n";
+        return "<FontDefinition>\n<Name>" + name +
+               "</Name>\n<Ascent>12</Ascent>\n<Descent>4</Descent>\n"
+               "<Padding>1</Padding>\n<ImageWidth>" +
+               std::to_string(imageWidth) +
+               "</ImageWidth>\n"
+               "<ImageHeight>" +
+               std::to_string(imageHeight) + "</ImageHeight>\n</FontDefinition>\n";
     }
 
 private:

@@ -1,6 +1,6 @@
+#include "rendering/TextFont.h"
 #include "definition/Parser.h"
 #include "definition/Token.h"
-#include "rendering/TextFont.h"
 #include "rendering/TextureManager.h"
 #include "tests/rendering_text/FontFixture.h"
 #include "tests/support/CoutCapture.h"
@@ -73,11 +73,11 @@ protected:
 };
 
 TEST_F(TextFontTest, LoadsDescriptorUnderItsOwnNameAndLaterGlyphOfACodeWins) {
-    fixture.writeFile("Descriptor.oft",
-                      FontFixture::definition("Mini", 64, 32) + "<Glyphs>\n" +
-                          FontFixture::glyph('O', 0, 0, 16, 16) + FontFixture::glyph('?', 16, 0, 8, 16) +
-                          FontFixture::glyph('B', 0, 16, 8, 8) + FontFixture::glyph(256 + 'B', 32, 16, 16, 16) +
-                          "</Glyphs>\n");
+    fixture.writeFile("Descriptor.oft", FontFixture::definition("Mini", 64, 32) + "<Glyphs>\n" +
+                                            FontFixture::glyph('O', 0, 0, 16, 16) +
+                                            FontFixture::glyph('?', 16, 0, 8, 16) +
+                                            FontFixture::glyph('B', 0, 16, 8, 8) +
+                                            FontFixture::glyph(256 + 'B', 32, 16, 16, 16) + "</Glyphs>\n");
     TextFont font;
     font.setName("Descriptor");
     CoutCapture capture;
@@ -113,8 +113,8 @@ struct DescriptorCase {
     const char* label;
     bool exists;
     std::string text;
-    std::vector<std::string> stageLines;  // before the line that names the descriptor
-    std::string fileLine;                 // completed with the descriptor's file name
+    std::vector<std::string> stageLines; // before the line that names the descriptor
+    std::string fileLine;                // completed with the descriptor's file name
 };
 
 TEST_F(TextFontTest, EveryDescriptorFaultIsReportedByItsStageThenByTheFile) {
@@ -144,29 +144,71 @@ TEST_F(TextFontTest, EveryDescriptorFaultIsReportedByItsStageThenByTheFile) {
         {"missing file", false, "", {}, "[ERROR] font descriptor not found"},
         {"empty file", true, "", {}, "[ERROR] font descriptor is empty "},
         {"no definition", true, glyphsOk, {}, "[ERROR] font definition is missing in descriptor "},
-        {"no name", true, definitionWithout("Name") + glyphsOk, {"[ERROR] Font Name not defined !"}, definitionLine},
-        {"no ascent", true, definitionWithout("Ascent") + glyphsOk, {"[ERROR] Font ascent not defined !"},
+        {"no name",
+         true,
+         definitionWithout("Name") + glyphsOk,
+         {"[ERROR] Font Name not defined !"},
          definitionLine},
-        {"descent not a number", true, definitionWith("<Descent>4</Descent>", "<Descent>x</Descent>") + glyphsOk,
-         {"[ERROR] Font descent not defined !"}, definitionLine},
-        {"no padding", true, definitionWithout("Padding") + glyphsOk, {"[ERROR] Font padding not defined !"},
+        {"no ascent",
+         true,
+         definitionWithout("Ascent") + glyphsOk,
+         {"[ERROR] Font ascent not defined !"},
          definitionLine},
-        {"no image width", true, definitionWithout("ImageWidth") + glyphsOk,
-         {"[ERROR] Font ImageWidth not defined !"}, definitionLine},
-        {"zero image width", true, FontFixture::definition("Mini", 0, 32) + glyphsOk,
-         {"[ERROR] Font ImageWidth not defined !"}, definitionLine},
-        {"no image height", true, definitionWithout("ImageHeight") + glyphsOk,
-         {"[ERROR] Font ImageHeight not defined !"}, definitionLine},
-        {"no glyphs block", true, FontFixture::definition("Mini", 64, 32), {},
+        {"descent not a number",
+         true,
+         definitionWith("<Descent>4</Descent>", "<Descent>x</Descent>") + glyphsOk,
+         {"[ERROR] Font descent not defined !"},
+         definitionLine},
+        {"no padding",
+         true,
+         definitionWithout("Padding") + glyphsOk,
+         {"[ERROR] Font padding not defined !"},
+         definitionLine},
+        {"no image width",
+         true,
+         definitionWithout("ImageWidth") + glyphsOk,
+         {"[ERROR] Font ImageWidth not defined !"},
+         definitionLine},
+        {"zero image width",
+         true,
+         FontFixture::definition("Mini", 0, 32) + glyphsOk,
+         {"[ERROR] Font ImageWidth not defined !"},
+         definitionLine},
+        {"no image height",
+         true,
+         definitionWithout("ImageHeight") + glyphsOk,
+         {"[ERROR] Font ImageHeight not defined !"},
+         definitionLine},
+        {"no glyphs block",
+         true,
+         FontFixture::definition("Mini", 64, 32),
+         {},
          "[ERROR] Font Glyphs block is missing "},
-        {"glyph without code", true, glyphWithout("Code"),
-         {"[ERROR] Glyph Code not defined !", illGlyph + '\0'}, glyphsBlock},
-        {"glyph without x", true, glyphWithout("X"), {"[ERROR] Glyph X not defined !", illGlyph + "A"}, glyphsBlock},
-        {"glyph without y", true, glyphWithout("Y"), {"[ERROR] Glyph Y not defined !", illGlyph + "A"}, glyphsBlock},
-        {"glyph without width", true, glyphWithout("SizeX"), {"[ERROR] Glyph SizeX not defined !", illGlyph + "A"},
+        {"glyph without code",
+         true,
+         glyphWithout("Code"),
+         {"[ERROR] Glyph Code not defined !", illGlyph + '\0'},
          glyphsBlock},
-        {"glyph without height", true, glyphWithout("SizeY"),
-         {"[ERROR] Glyph SizeY not defined !", illGlyph + "A"}, glyphsBlock},
+        {"glyph without x",
+         true,
+         glyphWithout("X"),
+         {"[ERROR] Glyph X not defined !", illGlyph + "A"},
+         glyphsBlock},
+        {"glyph without y",
+         true,
+         glyphWithout("Y"),
+         {"[ERROR] Glyph Y not defined !", illGlyph + "A"},
+         glyphsBlock},
+        {"glyph without width",
+         true,
+         glyphWithout("SizeX"),
+         {"[ERROR] Glyph SizeX not defined !", illGlyph + "A"},
+         glyphsBlock},
+        {"glyph without height",
+         true,
+         glyphWithout("SizeY"),
+         {"[ERROR] Glyph SizeY not defined !", illGlyph + "A"},
+         glyphsBlock},
     };
     for (const DescriptorCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -199,7 +241,8 @@ TEST_F(TextFontTest, MissingImageIsReportedAfterTheTextureManager) {
 
 TEST_F(TextFontTest, WhatWasReadBeforeAFaultStays) {
     fixture.writeFile("Half.oft", FontFixture::definition("Mini", 64, 32) + "<Glyphs>" +
-                                      FontFixture::glyph('O', 0, 0, 16, 16) + "<Glyph><Code>65</Code></Glyph>" +
+                                      FontFixture::glyph('O', 0, 0, 16, 16) +
+                                      "<Glyph><Code>65</Code></Glyph>" +
                                       FontFixture::glyph('?', 16, 0, 8, 16) + "</Glyphs>\n");
     TextFont font;
     font.setName("Half");
@@ -212,4 +255,4 @@ TEST_F(TextFontTest, WhatWasReadBeforeAFaultStays) {
     EXPECT_EQ(font.getSign('?'), nullptr);
 }
 
-}  // namespace
+} // namespace

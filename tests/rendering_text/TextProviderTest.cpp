@@ -1,10 +1,10 @@
+#include "rendering/TextProvider.h"
 #include "foundation/Vector4D.h"
 #include "geometry/Shape.h"
 #include "geometry/TriangleTextured.h"
 #include "rendering/ShaderProgramBase.h"
 #include "rendering/ShaderProgramManager.h"
 #include "rendering/TextFont.h"
-#include "rendering/TextProvider.h"
 #include "scene/Shape3D.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/GlContext.h"
@@ -75,9 +75,9 @@ protected:
         font.setShaderProgram(program);
         // "O" is 32 x 64 texels of a 128 x 128 image; the others are sized relative to it.
         font.addSign(sign('O', 0.0f, 0.0f, 0.25f, 0.5f));
-        font.addSign(sign('?', 0.25f, 0.0f, 0.375f, 0.25f));  // half as wide, half as high
-        font.addSign(sign('i', 0.5f, 0.5f, 0.625f, 1.0f));    // half as wide, as high
-        font.addSign(sign('W', 0.0f, 0.5f, 0.75f, 1.0f));     // three times as wide
+        font.addSign(sign('?', 0.25f, 0.0f, 0.375f, 0.25f)); // half as wide, half as high
+        font.addSign(sign('i', 0.5f, 0.5f, 0.625f, 1.0f));   // half as wide, as high
+        font.addSign(sign('W', 0.0f, 0.5f, 0.75f, 1.0f));    // three times as wide
         provider.font = &font;
     }
 
@@ -175,7 +175,11 @@ TEST_F(TextProviderTest, UnusableRequestsGiveNoObject) {
     };
     const std::vector<Case> cases = {
         {"empty text", "", true, {}, ""},
-        {"no font", "O", false, {}, "[Warning] font is not set on provider no shape message will be generated\n"},
+        {"no font",
+         "O",
+         false,
+         {},
+         "[Warning] font is not set on provider no shape message will be generated\n"},
         {"no shield sign", "O", true, {'?'}, "[ERROR] font shield sign (i.e. '?') not found\n"},
         {"no reference sign", "O", true, {'O'}, "[ERROR] font reference sign  (i.e. 'O') not found\n"},
     };
@@ -195,4 +199,4 @@ TEST_F(TextProviderTest, UnusableRequestsGiveNoObject) {
     }
 }
 
-}  // namespace
+} // namespace

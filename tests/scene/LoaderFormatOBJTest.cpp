@@ -22,7 +22,9 @@ using korvum::ShapeIndexed3D;
 
 namespace {
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 std::vector<Shape3D*> partsOf(korvum::IObject3D* object) {
     std::vector<Shape3D*> parts;
@@ -40,7 +42,8 @@ TEST_F(LoaderFormatOBJTest, PlainCubeIsOneSmoothShapeRestingOnTheGround) {
     Loaded cube = load("cube.obj");
     ASSERT_TRUE(cube.ok) << cube.log;
     EXPECT_FALSE(cube.compound);
-    EXPECT_TRUE(contains(cube.log, "[ERROR] file for model not found: " + dataPath() + "cube.mtl\n")) << cube.log;
+    EXPECT_TRUE(contains(cube.log, "[ERROR] file for model not found: " + dataPath() + "cube.mtl\n"))
+        << cube.log;
     ASSERT_STREQ(cube.object->getInstanceClassName(), "ShapeIndexed3D");
     auto* shape = static_cast<ShapeIndexed3D*>(cube.object.get());
     EXPECT_EQ(shape->getShape()->getTriangleCount(), 12u);
@@ -117,9 +120,9 @@ TEST_F(LoaderFormatOBJTest, VSlashVtCornersAreRefused) {
     Loaded model = load("slash_form.obj");
     EXPECT_FALSE(model.ok);
     EXPECT_EQ(model.object, nullptr);
-    EXPECT_TRUE(contains(model.log,
-                         "[ERROR] face index definition not consistent with OBJ specification on v/vt/vn or v//vn\n"
-                         "[ERROR] face ill-formed\n"))
+    EXPECT_TRUE(contains(
+        model.log, "[ERROR] face index definition not consistent with OBJ specification on v/vt/vn or v//vn\n"
+                   "[ERROR] face ill-formed\n"))
         << model.log;
 }
 
@@ -138,14 +141,14 @@ TEST_F(LoaderFormatOBJTest, MapmaterialOnAnUndefinedMaterialCreatesItWithoutMaki
 TEST_F(LoaderFormatOBJTest, RepeatedNewmtlWarnsAndMakesTheEarlierMaterialCurrent) {
     Loaded model = load("repeated.obj");
     ASSERT_TRUE(model.ok) << model.log;
-    EXPECT_TRUE(contains(model.log,
-                         "[Warning] Material [First] already exists cannot be recreated ! It is now the current "
-                         "applicable material\n[Warning] Material creation failed!\n"))
+    EXPECT_TRUE(contains(
+        model.log, "[Warning] Material [First] already exists cannot be recreated ! It is now the current "
+                   "applicable material\n[Warning] Material creation failed!\n"))
         << model.log;
     const std::vector<Shape3D*> parts = partsOf(model.object.get());
     ASSERT_EQ(parts.size(), 2u);
-    EXPECT_EQ(parts[0]->getTexture(), nullptr);  // usemtl Second
-    EXPECT_NE(parts[1]->getTexture(), nullptr);  // usemtl First, textured after the repetition
+    EXPECT_EQ(parts[0]->getTexture(), nullptr); // usemtl Second
+    EXPECT_NE(parts[1]->getTexture(), nullptr); // usemtl First, textured after the repetition
 }
 
 TEST_F(LoaderFormatOBJTest, TrailingUsemtlLeavesTheModelEmpty) {
@@ -199,7 +202,8 @@ TEST_F(LoaderFormatOBJTest, VerboseLoadReportsItsSteps) {
     ASSERT_TRUE(loader.load(list));
     const std::string log = capture.text();
     EXPECT_TRUE(contains(log, "[Information] Loading OBJ model\n")) << log;
-    EXPECT_TRUE(contains(log, "sharp Command: shapecenter\n[Information] shapecenter mode appliedshapecenter\n"))
+    EXPECT_TRUE(
+        contains(log, "sharp Command: shapecenter\n[Information] shapecenter mode appliedshapecenter\n"))
         << log;
     EXPECT_TRUE(contains(log, "[3] x: 2 y: 1 z: 0\n")) << log;
     EXPECT_TRUE(contains(log, "v: 5 vt: -1 vn: -1\n")) << log;

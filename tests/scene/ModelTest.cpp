@@ -33,7 +33,9 @@ using korvum::ShapeIndexed3D;
 
 namespace {
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 Matrix4D translation(float x, float y, float z) {
     Matrix4D m;
@@ -180,7 +182,7 @@ TEST_F(ModelTest, ClonesShareTheMothersStructureAndNeverFreeIt) {
     Matrix4D projection, view;
     projection.setI4();
     view.setI4();
-    view.rotX(-1.5707964f);  // world z becomes view y
+    view.rotX(-1.5707964f); // world z becomes view y
     view.enlarge(0.1f);
     wood->use();
     wood->setMatrixProjection(&projection);
@@ -282,14 +284,15 @@ TEST_F(ModelTest, ClonesRoundTripThroughTheirTextForm) {
     ASSERT_TRUE(clone->save(stream));
     const std::string cloneText = stream.str();
     EXPECT_EQ(cloneText.substr(0, 10), "Clone3D\n1\n");
-    EXPECT_EQ(cloneText.substr(cloneText.size() - 10), "Wood\ngrid\n");  // program, then model name
+    EXPECT_EQ(cloneText.substr(cloneText.size() - 10), "Wood\ngrid\n"); // program, then model name
     ASSERT_TRUE(compound->save(stream));
 
     for (korvum::IClone3D* original : {clone.get(), compound.get()}) {
         std::string className;
         stream >> className;
         EXPECT_EQ(className, original->getInstanceClassName());
-        std::unique_ptr<ISerializable> created(korvum::FactoryManager::getInstance()->createObject(className));
+        std::unique_ptr<ISerializable> created(
+            korvum::FactoryManager::getInstance()->createObject(className));
         auto* loaded = dynamic_cast<korvum::IClone3D*>(created.get());
         ASSERT_NE(loaded, nullptr);
         ASSERT_TRUE(loaded->load(stream));
@@ -366,7 +369,8 @@ TEST_F(ModelTest, ShallowCopiesCloneNestedCompoundsAndDropOtherParts) {
     ASSERT_EQ(shallow.getJoints().size(), 2u);
     EXPECT_STREQ(shallow.getJoints().at("nested")->getComponent()->getInstanceClassName(), "CompoundClone3D");
     auto* clone = static_cast<Clone3D*>(shallow.getJoints().at("shape")->getComponent());
-    EXPECT_EQ(clone->getStructure(), static_cast<ShapeIndexed3D*>(outer.getJoints().at("shape")->getComponent())->getStructure());
+    EXPECT_EQ(clone->getStructure(),
+              static_cast<ShapeIndexed3D*>(outer.getJoints().at("shape")->getComponent())->getStructure());
 }
 
 TEST_F(ModelTest, LoadingAnUnknownProgramFails) {

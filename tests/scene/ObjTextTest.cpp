@@ -12,9 +12,9 @@ TEST(ObjTextTest, ConvertsNumbersLikeTheCLibrary) {
         const char* text;
         float value;
     };
-    const Case cases[] = {{"1.5", 1.5f},  {"  -2.25", -2.25f}, {"+3", 3.0f},   {"4e2", 400.0f},
-                          {"7abc", 7.0f}, {"abc", 0.0f},       {"", 0.0f},     {".5", 0.5f},
-                          {"-", 0.0f},    {"\t8", 8.0f},       {"1e", 1.0f},   {"+-1", 0.0f}};
+    const Case cases[] = {{"1.5", 1.5f},  {"  -2.25", -2.25f}, {"+3", 3.0f}, {"4e2", 400.0f},
+                          {"7abc", 7.0f}, {"abc", 0.0f},       {"", 0.0f},   {".5", 0.5f},
+                          {"-", 0.0f},    {"\t8", 8.0f},       {"1e", 1.0f}, {"+-1", 0.0f}};
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(ObjText::toFloat(c.text), c.value) << '"' << c.text << '"';
     }
@@ -30,15 +30,12 @@ TEST(ObjTextTest, ReadsPointValuesSeparatedBySingleBlanks) {
         float x, y, z;
     };
     const Case cases[] = {
-        {"v 1 2 3", true, 1, 2, 3},
-        {"v 1 2", true, 1, 2, 0},
-        {"v 1 2 3 4", true, 1, 2, 3},  // the last value runs to the end of the line
-        {"v 1  2 3", true, 1, 0, 2},   // two blanks: an empty value, the rest shifts
-        {"v 1 2  3", true, 1, 2, 3},   // leading blanks of the last value are skipped
-        {"v 1 2 ", true, 1, 2, 0},
-        {"v 1", false, 0, 0, 0},
-        {"v", false, 0, 0, 0},
-        {"v x 2 3", true, 0, 2, 3},
+        {"v 1 2 3", true, 1, 2, 3},   {"v 1 2", true, 1, 2, 0},
+        {"v 1 2 3 4", true, 1, 2, 3}, // the last value runs to the end of the line
+        {"v 1  2 3", true, 1, 0, 2},  // two blanks: an empty value, the rest shifts
+        {"v 1 2  3", true, 1, 2, 3},  // leading blanks of the last value are skipped
+        {"v 1 2 ", true, 1, 2, 0},    {"v 1", false, 0, 0, 0},
+        {"v", false, 0, 0, 0},        {"v x 2 3", true, 0, 2, 3},
     };
     for (const Case& c : cases) {
         const std::string line = c.line;
@@ -90,7 +87,7 @@ TEST(ObjTextTest, CutsMaterialLinesIntoTokens) {
         {"#mapmaterial  Stone   Laser", {"#mapmaterial", "Stone", "Laser"}},
         {"map_Kd stone.png ", {"map_Kd", "stone.png", ""}},
         {"", {""}},
-        {"\tmap_Kd x", {"\tmap_Kd", "x"}},  // tabs do not separate
+        {"\tmap_Kd x", {"\tmap_Kd", "x"}}, // tabs do not separate
         {"single", {"single"}},
     };
     std::vector<std::string_view> tokens;

@@ -251,9 +251,8 @@ TEST(IHandler3DTest, RefusesLevelsOutsideZeroToThree) {
         CoutCapture capture;
         handler.setRepresentative(5, level0);
         handler.setRepresentative(-1, level0);
-        EXPECT_EQ(capture.text(),
-                  "[ERROR] representative lod of IHandler3D over range\n"
-                  "[ERROR] representative lod of IHandler3D under range\n");
+        EXPECT_EQ(capture.text(), "[ERROR] representative lod of IHandler3D over range\n"
+                                  "[ERROR] representative lod of IHandler3D under range\n");
         EXPECT_FALSE(handler.setLOD(4));
         EXPECT_FALSE(handler.setLOD(-2));
     }

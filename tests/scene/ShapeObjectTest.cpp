@@ -43,7 +43,9 @@ TEST_F(ShapeObjectTest, OneTriangleMakesThreeVerticesWithOneUnitNormal) {
 
 TEST_F(ShapeObjectTest, UVsFollowTheFirstTriangleKind) {
     const Vector4D a(0, 0, 0, 1), b(1, 0, 0, 1), c(0, 1, 0, 1), uv(0.25f, 0.75f, 0, 1);
-    auto textured = [&] { return new korvum::TriangleTextured(a, b, c, nullptr, nullptr, nullptr, nullptr, &uv, &uv, &uv); };
+    auto textured = [&] {
+        return new korvum::TriangleTextured(a, b, c, nullptr, nullptr, nullptr, nullptr, &uv, &uv, &uv);
+    };
 
     auto* texturedFirst = new Shape();
     texturedFirst->addTriangle(textured());
@@ -54,7 +56,7 @@ TEST_F(ShapeObjectTest, UVsFollowTheFirstTriangleKind) {
     EXPECT_TRUE(withUV.isTextured());
     EXPECT_FLOAT_EQ(withUV.getStructure()->getPatterns()[0].u, 0.25f);
     EXPECT_FLOAT_EQ(withUV.getStructure()->getPatterns()[0].v, 0.75f);
-    EXPECT_FLOAT_EQ(withUV.getStructure()->getPatterns()[3].u, 0.0f);  // a plain triangle: UV (0, 0)
+    EXPECT_FLOAT_EQ(withUV.getStructure()->getPatterns()[3].u, 0.0f); // a plain triangle: UV (0, 0)
 
     auto* plainFirst = new Shape();
     plainFirst->addTriangle(new Triangle(a, b, c));
@@ -77,7 +79,7 @@ TEST_F(ShapeObjectTest, SharedCubeMakesEightVerticesAndThirtySixIndices) {
     EXPECT_EQ(used, (std::set<uint32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
     Matrix4D view;
     view.setI4();
-    EXPECT_FALSE(object.reorganize(view));  // shared vertices keep their order
+    EXPECT_FALSE(object.reorganize(view)); // shared vertices keep their order
     EXPECT_EQ(std::set<uint32_t>(structure->getIndices(), structure->getIndices() + 36), used);
     // Smooth normals of a cube corner point outwards along the diagonal.
     for (int i = 0; i < 8; ++i) {
@@ -100,7 +102,7 @@ TEST_F(ShapeObjectTest, IndexedObjectsRefusePlainShapesAndCopyTheirOwn) {
     ASSERT_NE(copy.getShapeIndexed(), nullptr);
     EXPECT_NE(copy.getShapeIndexed(), indexed);
     EXPECT_EQ(copy.getShapeIndexed()->getPointCount(), 8u);
-    EXPECT_EQ(copy.getStructure()->getIndexCount(), 0);  // a copy must be made again
+    EXPECT_EQ(copy.getStructure()->getIndexCount(), 0); // a copy must be made again
     EXPECT_TRUE(copy.reduceDetail(0.5f));
     EXPECT_EQ(copy.getShapeIndexed()->getPointCount(), 4u);
     EXPECT_EQ(indexed->getPointCount(), 8u);
@@ -114,7 +116,7 @@ TEST_F(ShapeObjectTest, PickingGoesThroughTheMatrix) {
     Triangle hit;
     ASSERT_TRUE(object.getIntersectingLine(Vector4D(10.3f, 5.0f, 0.6f, 1.0f), Vector4D(0, -1, 0, 0), hit));
     for (int k = 0; k < 3; ++k) {
-        EXPECT_FLOAT_EQ(hit.getPoint(k)->y, 1.0f);  // the top face, in world coordinates
+        EXPECT_FLOAT_EQ(hit.getPoint(k)->y, 1.0f); // the top face, in world coordinates
         EXPECT_GE(hit.getPoint(k)->x, 10.0f);
     }
     EXPECT_FALSE(object.getIntersectingLine(Vector4D(0.3f, 5.0f, 0.6f, 1.0f), Vector4D(0, -1, 0, 0), hit));
@@ -183,7 +185,7 @@ TEST_F(ShapeObjectTest, DrawingAHiddenObjectLeavesTheFramebufferAlone) {
     EXPECT_EQ(gl.pixel(gl.width() / 2, gl.height() / 2), 0x000000FFu);
     object.show();
     object.draw();
-    EXPECT_EQ(gl.pixel(gl.width() / 2, gl.height() / 2) >> 24, 0xCCu);  // wood red 0.8
+    EXPECT_EQ(gl.pixel(gl.width() / 2, gl.height() / 2) >> 24, 0xCCu); // wood red 0.8
 }
 
 TEST_F(ShapeObjectTest, DrainingAMaterialMovesItsTrianglesIntoTheObject) {

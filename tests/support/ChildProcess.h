@@ -5,8 +5,9 @@
 // for with a time limit, and never left behind. The child is killed when the test process
 // dies (even when it is killed itself) and when the ChildProcess object goes away.
 //
-//     ChildProcess game({"/path/to/Vortall"}, {.environment = {{"DISPLAY", ":3"}}, .outputFile = "console.txt"});
-//     int status = game.wait(30s);   // exit status, or -1 (killed by a signal or after the timeout)
+//     ChildProcess game({"/path/to/Vortall"}, {.environment = {{"DISPLAY", ":3"}}, .outputFile =
+//     "console.txt"}); int status = game.wait(30s);   // exit status, or -1 (killed by a signal or after the
+//     timeout)
 //
 // runCommand runs a short command to its end and returns its exit status and standard output.
 
@@ -124,7 +125,8 @@ public:
     int exitStatus() const { return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 private:
-    static std::vector<std::string> mergedEnvironment(const std::vector<std::pair<std::string, std::string>>& added) {
+    static std::vector<std::string>
+    mergedEnvironment(const std::vector<std::pair<std::string, std::string>>& added) {
         std::vector<std::string> merged;
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string text(*entry);
@@ -166,7 +168,7 @@ private:
 };
 
 struct CommandResult {
-    int status = -1; // exit status; -1 after a signal or the timeout
+    int status = -1;    // exit status; -1 after a signal or the timeout
     std::string output; // standard output
 };
 
@@ -189,7 +191,8 @@ inline CommandResult runCommand(const std::vector<std::string>& arguments,
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     char chunk[65536];
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             break;
         }
@@ -204,7 +207,8 @@ inline CommandResult runCommand(const std::vector<std::string>& arguments,
         result.output.append(chunk, static_cast<std::size_t>(count));
     }
     ::close(pipeEnds[0]);
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     result.status = child.wait(std::max(left, std::chrono::milliseconds(0)));
     return result;
 }

@@ -16,13 +16,11 @@ namespace {
 
 constexpr int windowSize = 128;
 
-void reportGlfwError(int code, const char* description)
-{
+void reportGlfwError(int code, const char* description) {
     std::cerr << "GLFW error " << code << ": " << description << std::endl;
 }
 
-GLFWwindow* openHiddenWindow(bool core)
-{
+GLFWwindow* openHiddenWindow(bool core) {
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
@@ -35,16 +33,15 @@ GLFWwindow* openHiddenWindow(bool core)
     return glfwCreateWindow(windowSize, windowSize, "Vortall tests", nullptr, nullptr);
 }
 
-bool loadEntryPoints()
-{
+bool loadEntryPoints() {
     return BaseGL::init() && Shader::init() && ShaderProgram::init() && OpenGLError::init() &&
-           GLBaseStructure::init() && korvum::ShaderProgramManagerBase::init() && korvum::TextureManager::init();
+           GLBaseStructure::init() && korvum::ShaderProgramManagerBase::init() &&
+           korvum::TextureManager::init();
 }
 
 } // namespace
 
-GlContext& GlContext::get()
-{
+GlContext& GlContext::get() {
     static GlContext context;
     static const bool created = context.create();
     if (!created) {
@@ -55,8 +52,7 @@ GlContext& GlContext::get()
     return context;
 }
 
-bool GlContext::create()
-{
+bool GlContext::create() {
     glfwSetErrorCallback(&reportGlfwError);
     if (glfwInit() != GLFW_TRUE) {
         return false;
@@ -84,15 +80,13 @@ bool GlContext::create()
     return true;
 }
 
-void GlContext::makeCurrent() const
-{
+void GlContext::makeCurrent() const {
     if (handle != nullptr && glfwGetCurrentContext() != handle) {
         glfwMakeContextCurrent(handle);
     }
 }
 
-std::vector<std::uint8_t> GlContext::readPixels(int x, int y, int w, int h) const
-{
+std::vector<std::uint8_t> GlContext::readPixels(int x, int y, int w, int h) const {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
     glFinish();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -101,22 +95,19 @@ std::vector<std::uint8_t> GlContext::readPixels(int x, int y, int w, int h) cons
     return pixels;
 }
 
-std::uint32_t GlContext::pixel(int x, int y) const
-{
+std::uint32_t GlContext::pixel(int x, int y) const {
     const auto rgba = readPixels(x, y, 1, 1);
     return (std::uint32_t{rgba[0]} << 24) | (std::uint32_t{rgba[1]} << 16) | (std::uint32_t{rgba[2]} << 8) |
            std::uint32_t{rgba[3]};
 }
 
-void GlContext::clear(float red, float green, float blue, float alpha) const
-{
+void GlContext::clear(float red, float green, float blue, float alpha) const {
     glViewport(0, 0, framebufferWidth, framebufferHeight);
     glClearColor(red, green, blue, alpha);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlTest::SetUp()
-{
+void GlTest::SetUp() {
     ASSERT_TRUE(GlContext::available());
 }

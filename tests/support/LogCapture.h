@@ -22,7 +22,8 @@ public:
     std::size_t count(const std::string& needle) const {
         const std::string all = text();
         std::size_t found = 0;
-        for (std::size_t at = all.find(needle); at != std::string::npos; at = all.find(needle, at + needle.size())) {
+        for (std::size_t at = all.find(needle); at != std::string::npos;
+             at = all.find(needle, at + needle.size())) {
             ++found;
         }
         return found;

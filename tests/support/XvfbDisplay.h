@@ -33,8 +33,8 @@ public:
         options.outputFile = "/dev/null";
         server = std::make_unique<ChildProcess>(
             std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
-                                     std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp",
-                                     "-noreset", "-ardelay", "20000"},
+                                     std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                     "-nolisten", "tcp", "-noreset", "-ardelay", "20000"},
             options);
         ::close(pipeEnds[1]);
         // Xvfb writes its display number, then a line end, once it accepts clients.

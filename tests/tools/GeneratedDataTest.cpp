@@ -21,15 +21,15 @@ std::string contents(const fs::path& file) {
 
 struct Generator {
     const char* label;
-    std::string command;              // without the output directory
-    std::vector<std::string> files;   // what it writes
+    std::string command;            // without the output directory
+    std::vector<std::string> files; // what it writes
 };
 
 class GeneratedDataTest : public ::testing::TestWithParam<Generator> {
 protected:
     void SetUp() override {
-        output = fs::temp_directory_path() / ("vortall_generated_" + std::string(GetParam().label) + "_" +
-                                              std::to_string(::getpid()));
+        output = fs::temp_directory_path() /
+                 ("vortall_generated_" + std::string(GetParam().label) + "_" + std::to_string(::getpid()));
         fs::remove_all(output);
         fs::create_directories(output);
     }
@@ -56,16 +56,19 @@ TEST_P(GeneratedDataTest, RerunWritesTheCommittedBytes) {
             << "rebuild it with the target regenerate_data";
     }
     // Nothing else is written.
-    EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(output), fs::directory_iterator())),
-              generator.files.size());
+    EXPECT_EQ(
+        static_cast<std::size_t>(std::distance(fs::directory_iterator(output), fs::directory_iterator())),
+        generator.files.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Data, GeneratedDataTest,
     ::testing::Values(
-        Generator{"asteroids", GENERATE_ASTEROIDS, {"asteroid.obj", "asteroid.mtl", "asteroid2.obj", "asteroid2.mtl"}},
+        Generator{"asteroids",
+                  GENERATE_ASTEROIDS,
+                  {"asteroid.obj", "asteroid.mtl", "asteroid2.obj", "asteroid2.mtl"}},
         Generator{"spaceship", GENERATE_SPACESHIP, {"spaceship.obj", "spaceship.mtl"}},
         Generator{"font", std::string(GENERATE_FONT) + " '" + FONT_SOURCE + "'", {"Arial.oft", "Arial.png"}}),
     [](const ::testing::TestParamInfo<Generator>& info) { return std::string(info.param.label); });
 
-}  // namespace
+} // namespace

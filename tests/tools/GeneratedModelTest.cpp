@@ -15,7 +15,7 @@ namespace {
 struct Obj {
     std::vector<std::array<double, 3>> points;
     std::vector<std::array<double, 2>> uvs;
-    std::vector<std::array<int, 3>> faces;  // position indices from 0
+    std::vector<std::array<int, 3>> faces; // position indices from 0
 };
 
 Obj readObj(const std::string& name) {
@@ -117,4 +117,4 @@ TEST(SpaceshipModelTest, IsUntexturedCentredAndPointsForward) {
     EXPECT_GT(signedVolume6(obj), 0.0);
 }
 
-}  // namespace
+} // namespace

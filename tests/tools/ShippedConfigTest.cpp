@@ -103,12 +103,13 @@ TEST(ShippedConfigTest, ExampleDirectoriesHoldTheWholeGame) {
         ASSERT_TRUE(pathDefinition->getNextAttributeValueString("Relative", relative));
         EXPECT_TRUE(fs::equivalent(directory / "bin" / relative, directory));
 
-        for (const char* file : {"models.txt", "asteroid.obj", "asteroid.mtl", "asteroid2.obj", "asteroid2.mtl",
-                                 "spaceship.obj", "spaceship.mtl", "Arial.oft", "Arial.png"}) {
+        for (const char* file :
+             {"models.txt", "asteroid.obj", "asteroid.mtl", "asteroid2.obj", "asteroid2.mtl", "spaceship.obj",
+              "spaceship.mtl", "Arial.oft", "Arial.png"}) {
             EXPECT_TRUE(fs::is_regular_file(directory / file)) << file;
         }
         EXPECT_TRUE(fs::is_regular_file(directory / "Shaders" / "shaderWood.gdef"));
     }
 }
 
-}  // namespace
+} // namespace

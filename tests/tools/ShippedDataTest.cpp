@@ -1,6 +1,7 @@
 // Loads everything the game ships in data/ through the engine itself: every shader program,
 // every model with its levels of detail, the texture and the font. Only the messages the
 // design expects may appear.
+#include "geometry/ShapeIndexed.h"
 #include "rendering/ShaderProgramBase.h"
 #include "rendering/ShaderProgramManager.h"
 #include "rendering/TextFont.h"
@@ -10,7 +11,6 @@
 #include "scene/ModelManager.h"
 #include "scene/Shape3D.h"
 #include "scene/ShapeIndexed3D.h"
-#include "geometry/ShapeIndexed.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/GlContext.h"
 
@@ -88,8 +88,9 @@ TEST_F(ShippedDataTest, EveryProgramMakesWithOnlyTheWarningsOfWhatItLeavesOut) {
 
 std::size_t pointCount(IObject3D* object) {
     auto* indexed = dynamic_cast<ShapeIndexed3D*>(object);
-    return indexed != nullptr && indexed->getShapeIndexed() != nullptr ? indexed->getShapeIndexed()->getPointCount()
-                                                                       : 0;
+    return indexed != nullptr && indexed->getShapeIndexed() != nullptr
+               ? indexed->getShapeIndexed()->getPointCount()
+               : 0;
 }
 
 // The parts of a level of a compound model, with their programs.
@@ -144,9 +145,10 @@ TEST_F(ShippedDataTest, EveryModelLoadsWithThreeLevelsOfDetail) {
     ASSERT_NE(ship, nullptr);
     const std::vector<ShapeIndexed3D*> parts = partsOf(ship->getObject(0));
     ASSERT_EQ(parts.size(), 3u);
-    const std::vector<ShaderProgram*> programs = {ShaderProgramManager::getInstance()->getProgram("Hull"),
-                                                  ShaderProgramManager::getInstance()->getProgram("Laser"),
-                                                  ShaderProgramManager::getInstance()->getProgram("Explosion")};
+    const std::vector<ShaderProgram*> programs = {
+        ShaderProgramManager::getInstance()->getProgram("Hull"),
+        ShaderProgramManager::getInstance()->getProgram("Laser"),
+        ShaderProgramManager::getInstance()->getProgram("Explosion")};
     for (std::size_t i = 0; i < parts.size(); ++i) {
         ASSERT_NE(parts[i], nullptr);
         EXPECT_EQ(parts[i]->getShaderProgram(), programs[i]) << "part " << i;
@@ -178,7 +180,8 @@ TEST_F(ShippedDataTest, ArialCoversPrintableAsciiAndLaysOutTheBanner) {
     // The reference letter's cell is square in pixels, so all glyphs keep their proportions.
     const TextSign* o = font.getSign('O');
     ASSERT_NE(o, nullptr);
-    EXPECT_NEAR((o->uMax - o->uMin) * font.getImageWidth(), (o->vMax - o->vMin) * font.getImageHeight(), 1e-3);
+    EXPECT_NEAR((o->uMax - o->uMin) * font.getImageWidth(), (o->vMax - o->vMin) * font.getImageHeight(),
+                1e-3);
 
     TextProvider provider;
     provider.font = &font;
@@ -191,4 +194,4 @@ TEST_F(ShippedDataTest, ArialCoversPrintableAsciiAndLaysOutTheBanner) {
     EXPECT_TRUE(complaints(capture.text()).empty()) << capture.text();
 }
 
-}  // namespace
+} // namespace

@@ -141,13 +141,13 @@ protected:
 };
 
 TEST_F(ShippedLookTest, RockIsLitFromTheLightsSide) {
-    light = Vector4D(1.0f, 0.0f, 0.0f, 1.0f);  // shining towards +x: the rock's -x side is lit
+    light = Vector4D(1.0f, 0.0f, 0.0f, 1.0f); // shining towards +x: the rock's -x side is lit
     drawAt(asteroid(), -20.0f);
     const int third = GlContext::get().width() / 3;
     const Rgb lit = brightest(0, third, centreY, centreY + 1);
     const Rgb shadowed = brightest(2 * third, 3 * third, centreY, centreY + 1);
     EXPECT_GT(lit.brightness(), background().brightness() + 100);
-    EXPECT_GE(lit.r, lit.b);  // stone, not the blue of the sky
+    EXPECT_GE(lit.r, lit.b); // stone, not the blue of the sky
     EXPECT_GT(lit.brightness(), shadowed.brightness() + 60);
 }
 
@@ -180,7 +180,7 @@ TEST_F(ShippedLookTest, ShipShowsItsHullAndItsBurningNozzlesFromBehind) {
             }
         }
     }
-    EXPECT_GE(nozzle.r, 200);  // a hot orange to white glow, not the grey of the hull
+    EXPECT_GE(nozzle.r, 200); // a hot orange to white glow, not the grey of the hull
 }
 
 TEST_F(ShippedLookTest, LaserIsBrightCyan) {
@@ -280,4 +280,4 @@ TEST_F(ShippedLookTest, BannerLettersStandUpright) {
     EXPECT_LT(besideStem.brightness(), background().brightness() + 10);
 }
 
-}  // namespace
+} // namespace

@@ -47,7 +47,9 @@ inline std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-inline bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+inline bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 // Polls until the condition holds or the time is up; true when it held.
 inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
@@ -63,7 +65,8 @@ inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milli
 
 // Whether the text matches the pattern, in which '*' stands for any run of characters and
 // '#' for one digit; every other character stands for itself.
-inline bool matchesPattern(const std::string& text, const std::string& pattern, std::size_t t = 0, std::size_t p = 0) {
+inline bool matchesPattern(const std::string& text, const std::string& pattern, std::size_t t = 0,
+                           std::size_t p = 0) {
     for (; p < pattern.size(); ++p, ++t) {
         if (pattern[p] == '*') {
             for (std::size_t rest = t; rest <= text.size(); ++rest) {
@@ -117,9 +120,9 @@ public:
         // freed can then no longer be told from the game's own leaks, so a sanitizer build of
         // the game is not leak-checked here (the unit tests keep the driver and check).
         const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
-        options.environment.emplace_back("ASAN_OPTIONS",
-                                         (sanitizerOptions != nullptr ? std::string(sanitizerOptions) + ":" : "") +
-                                             "detect_leaks=0");
+        options.environment.emplace_back(
+            "ASAN_OPTIONS",
+            (sanitizerOptions != nullptr ? std::string(sanitizerOptions) + ":" : "") + "detect_leaks=0");
         options.outputFile = consoleFile();
         options.workingDirectory = root.path();
         return std::make_unique<ChildProcess>(std::vector<std::string>{executable().string()}, options);
@@ -153,7 +156,8 @@ public:
         return kept;
     }
     std::size_t countLogLines(const std::string& prefix) const { return logLinesStartingWith(prefix).size(); }
-    bool waitForLogLine(const std::string& prefix, std::chrono::milliseconds timeout = 60s, std::size_t count = 1) const {
+    bool waitForLogLine(const std::string& prefix, std::chrono::milliseconds timeout = 60s,
+                        std::size_t count = 1) const {
         return waitUntil([&] { return countLogLines(prefix) >= count; }, timeout);
     }
 

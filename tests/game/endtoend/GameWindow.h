@@ -41,7 +41,8 @@ struct Picture {
             bytes.size() - static_cast<std::size_t>(in.tellg()) < size) {
             return {};
         }
-        picture.rgb.assign(bytes.begin() + in.tellg(), bytes.begin() + in.tellg() + static_cast<std::ptrdiff_t>(size));
+        picture.rgb.assign(bytes.begin() + in.tellg(),
+                           bytes.begin() + in.tellg() + static_cast<std::ptrdiff_t>(size));
         return picture;
     }
 };
@@ -49,13 +50,14 @@ struct Picture {
 class GameWindow {
 public:
     // The visible window of the process, once it is mapped.
-    static std::optional<GameWindow> find(const XvfbDisplay& display, pid_t pid, std::chrono::milliseconds timeout = 30s) {
+    static std::optional<GameWindow> find(const XvfbDisplay& display, pid_t pid,
+                                          std::chrono::milliseconds timeout = 30s) {
         std::string id;
         waitUntil(
             [&] {
-                const CommandResult found = runCommand(
-                    {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name", "^Vortall$"},
-                    display.environment(), 10s);
+                const CommandResult found = runCommand({"xdotool", "search", "--all", "--onlyvisible",
+                                                        "--pid", std::to_string(pid), "--name", "^Vortall$"},
+                                                       display.environment(), 10s);
                 std::istringstream lines(found.output);
                 return static_cast<bool>(std::getline(lines, id)) && !id.empty();
             },
@@ -67,7 +69,9 @@ public:
     }
 
     // Places the window's top-left corner on the screen (there is no window manager).
-    bool moveTo(int x, int y) const { return xdotool({"windowmove", "--sync", windowId, std::to_string(x), std::to_string(y)}); }
+    bool moveTo(int x, int y) const {
+        return xdotool({"windowmove", "--sync", windowId, std::to_string(x), std::to_string(y)});
+    }
 
     // Gives the window the keyboard focus, then presses the key, holds it and releases it;
     // key names are those of xdotool.
@@ -81,7 +85,8 @@ public:
 
     // Moves the pointer to the window position, then presses and releases the button there.
     bool clickAt(int x, int y, int button = 1) const {
-        return xdotool({"windowraise", windowId}) && pointAt(x, y) && xdotool({"click", std::to_string(button)});
+        return xdotool({"windowraise", windowId}) && pointAt(x, y) &&
+               xdotool({"click", std::to_string(button)});
     }
 
     // Moves the pointer to the window position.
@@ -91,7 +96,9 @@ public:
 
     // The window's content as the X server holds it.
     Picture capture() const {
-        return Picture::fromPpm(runCommand({"import", "-window", windowId, "-depth", "8", "ppm:-"}, display->environment(), 20s).output);
+        return Picture::fromPpm(
+            runCommand({"import", "-window", windowId, "-depth", "8", "ppm:-"}, display->environment(), 20s)
+                .output);
     }
 
 private:

@@ -49,7 +49,8 @@ inline std::vector<std::string> lifecycleLines(const std::vector<std::string>& l
 }
 
 // Compares the lines with patterns (matchesPattern), one to one and in order.
-inline void expectLinesMatch(const std::vector<std::string>& lines, const std::vector<std::string>& patterns) {
+inline void expectLinesMatch(const std::vector<std::string>& lines,
+                             const std::vector<std::string>& patterns) {
     std::string all;
     for (const std::string& line : lines) {
         all += "  " + line + "\n";
@@ -57,11 +58,13 @@ inline void expectLinesMatch(const std::vector<std::string>& lines, const std::v
     EXPECT_EQ(lines.size(), patterns.size()) << "lines:\n" << all;
     for (std::size_t i = 0; i < std::min(lines.size(), patterns.size()); ++i) {
         EXPECT_TRUE(matchesPattern(lines[i], patterns[i]))
-            << "line " << i << ": " << lines[i] << "\n expected: " << patterns[i] << "\nlines:\n" << all;
+            << "line " << i << ": " << lines[i] << "\n expected: " << patterns[i] << "\nlines:\n"
+            << all;
     }
 }
 
-inline std::vector<std::string> concatenated(std::vector<std::string> first, const std::vector<std::string>& second) {
+inline std::vector<std::string> concatenated(std::vector<std::string> first,
+                                             const std::vector<std::string>& second) {
     first.insert(first.end(), second.begin(), second.end());
     return first;
 }
@@ -105,7 +108,8 @@ inline void expectTeardownAtTheEnd(const GameInstallation& game) {
     const std::vector<std::string> lifecycle = lifecycleLines(game.logLines());
     ASSERT_GE(lifecycle.size(), teardownLines.size()) << game.describe();
     expectLinesMatch(
-        std::vector<std::string>(lifecycle.end() - static_cast<std::ptrdiff_t>(teardownLines.size()), lifecycle.end()),
+        std::vector<std::string>(lifecycle.end() - static_cast<std::ptrdiff_t>(teardownLines.size()),
+                                 lifecycle.end()),
         teardownLines);
 }
 

@@ -72,8 +72,8 @@ std::vector<Position> keyPositions(const std::vector<std::string>& lines) {
     std::vector<Position> positions;
     for (const std::string& line : lines) {
         Position p{};
-        if (std::sscanf(line.c_str(), "[information] Position in world: \tv[0]= %lf\tv[1]= %lf\tv[2]= %lf", &p.x, &p.y,
-                        &p.z) == 3) {
+        if (std::sscanf(line.c_str(), "[information] Position in world: \tv[0]= %lf\tv[1]= %lf\tv[2]= %lf",
+                        &p.x, &p.y, &p.z) == 3) {
             positions.push_back(p);
         }
     }
@@ -129,14 +129,15 @@ protected:
 TEST_F(NetworkedGame, TheServerStartsItsRoleAndTheClientShowsItsNumberedStates) {
     const std::string portLine = "Port: " + std::to_string(port);
     expectLinesMatch(lifecycleLines(serverGame.logLines()),
-                     concatenated(startUpLines, {
-                                                    "[Information] application is server",
-                                                    portLine,
-                                                    "[Success] server is now connected before accepting potential clients!",
-                                                    "[Success] server is now reading in pool the messages !",
-                                                    "[Information] Joystick information: 0",
-                                                    "[Success] world initialized",
-                                                }));
+                     concatenated(startUpLines,
+                                  {
+                                      "[Information] application is server",
+                                      portLine,
+                                      "[Success] server is now connected before accepting potential clients!",
+                                      "[Success] server is now reading in pool the messages !",
+                                      "[Information] Joystick information: 0",
+                                      "[Success] world initialized",
+                                  }));
     expectLinesMatch(lifecycleLines(clientGame.logLines()),
                      concatenated(startUpLines, {
                                                     "[Success] client is now reading in pool the messages !",
@@ -216,7 +217,8 @@ TEST_F(NetworkedGameWithQuickServer, AClickInTheClientFiresTheBulletOnTheServerA
     EXPECT_EQ(serverGame.logLinesStartingWith(managerRequest),
               std::vector<std::string>{"Manager request - Buffer size: 8082Buffer length: 50"});
     EXPECT_EQ(serverGame.countLogLines("[Success] server got message! Type is: 0"), 1u);
-    EXPECT_TRUE(clientGame.waitForLogLine("[Information] client got ACK for: ", 15s)) << clientGame.describe();
+    EXPECT_TRUE(clientGame.waitForLogLine("[Information] client got ACK for: ", 15s))
+        << clientGame.describe();
 
     // Then the states carry the live bullet (64 bytes more), and the client draws the bolt
     // where it clicked: the shot flies away along the ray through that point, so it stays
@@ -244,7 +246,8 @@ TEST_F(NetworkedGameWithQuickServer, AClickInTheClientFiresTheBulletOnTheServerA
         const bool flying = waitUntil(
             [&] {
                 const std::vector<double> lengths = numbersAfter(clientGame.logLines(), stateLength);
-                return std::find(lengths.begin() + static_cast<std::ptrdiff_t>(std::min(statesBefore, lengths.size())),
+                return std::find(lengths.begin() +
+                                     static_cast<std::ptrdiff_t>(std::min(statesBefore, lengths.size())),
                                  lengths.end(), stateWithOneBullet) != lengths.end();
             },
             3s);
@@ -337,5 +340,5 @@ TEST(GameClientAlone, WithoutItsServerTheClientShowsAStillWorldAndEndsCleanly) {
                                   teardownLines));
 }
 
-}  // namespace
-}  // namespace endtoend
+} // namespace
+} // namespace endtoend

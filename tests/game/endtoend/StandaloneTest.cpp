@@ -58,43 +58,50 @@ TEST(GameStandalone, StartsDrawsAMovingWorldAndEndsWithEscape) {
     ASSERT_TRUE(window->pressKey("Escape"));
     EXPECT_EQ(process->wait(30s), 0) << game.describe();
 
-    expectLinesMatch(lifecycleLines(game.logLines()), concatenated(concatenated(startUpLines, worldLines), teardownLines));
+    expectLinesMatch(lifecycleLines(game.logLines()),
+                     concatenated(concatenated(startUpLines, worldLines), teardownLines));
     // Before the log opens: the game's counts, the data directory and the log's name.
     const std::string data = game.data().string() + "/";
     const std::vector<std::string> console = linesOf(game.consoleText());
     ASSERT_EQ(game.logFiles().size(), 1u);
-    expectLinesMatch(console, {
-                                  "Buffer size: 8082",
-                                  "COUNT_Enemies: 50",
-                                  "COUNT_Bullets: 50",
-                                  "COUNT_Explosions: 20",
-                                  "[information] Executable Path: */bin/Vortall",
-                                  "[Information] tag being parsed: Absolute",
-                                  "[information] Path directory: */data/",
-                                  "[information] Please note that shaders are to be in subdirectory 'Shaders'",
-                                  "[information] .log file record all information for debugging",
-                                  "Path changed: */data/",
-                                  "[information] log is now directed to file */data/Vortall_####_##_##_##-##-##.log",
-                              });
+    expectLinesMatch(console,
+                     {
+                         "Buffer size: 8082",
+                         "COUNT_Enemies: 50",
+                         "COUNT_Bullets: 50",
+                         "COUNT_Explosions: 20",
+                         "[information] Executable Path: */bin/Vortall",
+                         "[Information] tag being parsed: Absolute",
+                         "[information] Path directory: */data/",
+                         "[information] Please note that shaders are to be in subdirectory 'Shaders'",
+                         "[information] .log file record all information for debugging",
+                         "Path changed: */data/",
+                         "[information] log is now directed to file */data/Vortall_####_##_##_##-##-##.log",
+                     });
     EXPECT_NE(game.consoleText().find("Path changed: " + data + "\n"), std::string::npos);
-    EXPECT_NE(game.consoleText().find("log is now directed to file " + game.logFiles().front().string() + "\n"),
-              std::string::npos);
+    EXPECT_NE(
+        game.consoleText().find("log is now directed to file " + game.logFiles().front().string() + "\n"),
+        std::string::npos);
 }
 
 struct FailingStart {
     const char* label;
-    const char* removedFile;                 // taken out of the data directory
-    const char* modelList;                   // replaces models.txt when not null
-    std::vector<std::string> lastLines;      // the end of the log
+    const char* removedFile;            // taken out of the data directory
+    const char* modelList;              // replaces models.txt when not null
+    std::vector<std::string> lastLines; // the end of the log
 };
 
 TEST(GameStandalone, AStartThatFailsEndsWithStatusOneAndItsMessage) {
     const FailingStart cases[] = {
-        {"missing shader program", "Shaders/shaderLeaf.gdef", nullptr, {"[ERROR] unable to establish shader program"}},
+        {"missing shader program",
+         "Shaders/shaderLeaf.gdef",
+         nullptr,
+         {"[ERROR] unable to establish shader program"}},
         {"missing model list", "models.txt", nullptr, {"[ERROR] unable to init Model manager"}},
         {"unknown model",
          nullptr,
-         "3\nasteroid ModelShape 1 asteroid.obj\nasteroid2 ModelShape 1 asteroid2.obj\nship ModelShape 1 spaceship.obj\n",
+         "3\nasteroid ModelShape 1 asteroid.obj\nasteroid2 ModelShape 1 asteroid2.obj\nship ModelShape 1 "
+         "spaceship.obj\n",
          {"[ERROR] model spaceship is not loaded: check models.txt", "[ERROR] unable to initialize world"}},
     };
     XvfbDisplay display;
@@ -112,8 +119,9 @@ TEST(GameStandalone, AStartThatFailsEndsWithStatusOneAndItsMessage) {
         EXPECT_EQ(game.start(display)->wait(60s), 1) << game.describe();
         const std::vector<std::string> log = game.logLines();
         ASSERT_GE(log.size(), c.lastLines.size()) << game.describe();
-        EXPECT_EQ(std::vector<std::string>(log.end() - static_cast<std::ptrdiff_t>(c.lastLines.size()), log.end()),
-                  c.lastLines)
+        EXPECT_EQ(
+            std::vector<std::string>(log.end() - static_cast<std::ptrdiff_t>(c.lastLines.size()), log.end()),
+            c.lastLines)
             << game.describe();
         EXPECT_EQ(std::count(log.begin(), log.end(), std::string("[Success] world initialized")), 0);
     }

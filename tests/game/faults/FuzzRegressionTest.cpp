@@ -23,7 +23,8 @@ const std::map<std::string, Target>& targets() {
         {"definition", &fuzzing::parseDefinition}, {"preprocessor", &fuzzing::preprocessIncludes},
         {"obj", &fuzzing::loadObjModel},           {"font", &fuzzing::readFontDescriptor},
         {"buffer", &fuzzing::decodeBuffer},        {"request", &fuzzing::serveGameRequest},
-        {"state", &fuzzing::showGameState},        {"world", &fuzzing::loadWorldStream},          {"texture", &fuzzing::loadTexture},
+        {"state", &fuzzing::showGameState},        {"world", &fuzzing::loadWorldStream},
+        {"texture", &fuzzing::loadTexture},
     };
     return byFuzzer;
 }
@@ -40,7 +41,8 @@ TEST(FuzzRegression, EverySavedInputRunsCleanThroughItsTarget) {
         for (const auto& input : fs::directory_iterator(folder.path())) {
             SCOPED_TRACE(input.path().string());
             std::ifstream in(input.path(), std::ios::binary);
-            const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
             EXPECT_EQ(target->second(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);
             ++fed;
         }

@@ -40,7 +40,9 @@ int freeUdpPort() {
     return probe.localPort();
 }
 
-std::string smallView() { return "<View>\n  <Width>320</Width>\n  <Height>200</Height>\n</View>\n"; }
+std::string smallView() {
+    return "<View>\n  <Width>320</Width>\n  <Height>200</Height>\n</View>\n";
+}
 
 std::vector<std::uint8_t> bytesOf(const Buffer& b) {
     return std::vector<std::uint8_t>(b.getData(), b.getData() + b.getLength());
@@ -171,7 +173,9 @@ int firstClientPort(const GameInstallation& server) {
 
 unsigned long long lastShownMessageNumber(const GameInstallation& client) {
     const std::vector<std::string> lines = client.logLinesStartingWith("[Information] Server message Id: ");
-    return lines.empty() ? 0 : std::stoull(lines.back().substr(std::string("[Information] Server message Id: ").size()));
+    return lines.empty()
+               ? 0
+               : std::stoull(lines.back().substr(std::string("[Information] Server message Id: ").size()));
 }
 
 class Attack {
@@ -192,9 +196,10 @@ public:
         std::uniform_int_distribution<int> shape(0, 19);
         for (int i = 0; i < count; ++i) {
             const int kind = shape(random);
-            const std::size_t length = kind == 0   ? std::uniform_int_distribution<std::size_t>(0, 9)(random)
-                                       : kind == 1 ? std::uniform_int_distribution<std::size_t>(8083, 65507)(random)
-                                                   : std::uniform_int_distribution<std::size_t>(10, 400)(random);
+            const std::size_t length = kind == 0 ? std::uniform_int_distribution<std::size_t>(0, 9)(random)
+                                       : kind == 1
+                                           ? std::uniform_int_distribution<std::size_t>(8083, 65507)(random)
+                                           : std::uniform_int_distribution<std::size_t>(10, 400)(random);
             std::vector<std::uint8_t> bytes(length);
             for (std::uint8_t& value : bytes) {
                 value = static_cast<std::uint8_t>(byte(random));
@@ -299,7 +304,8 @@ TEST(HostileTraffic, ServerAndClientSurviveAndKeepTheirWorld) {
     ASSERT_TRUE(window.has_value()) << client.describe();
     const std::size_t acknowledged = client.countLogLines("[Information] client got ACK for: ");
     ASSERT_TRUE(window->pressKey("Up"));
-    EXPECT_TRUE(client.waitForLogLine("[Information] client got ACK for: ", 20s, acknowledged + 1)) << client.describe();
+    EXPECT_TRUE(client.waitForLogLine("[Information] client got ACK for: ", 20s, acknowledged + 1))
+        << client.describe();
 
     // The lone server answers a well-formed request with its acknowledgement.
     const unsigned long long probe = 999999;

@@ -27,8 +27,12 @@ struct StartUpFault {
     Outcome outcome;
 };
 
-std::string smallView() { return "<View>\n  <Width>320</Width>\n  <Height>200</Height>\n</View>\n"; }
-std::string withBanner() { return smallView() + "<Banner><Visible></Visible></Banner>\n"; }
+std::string smallView() {
+    return "<View>\n  <Width>320</Width>\n  <Height>200</Height>\n</View>\n";
+}
+std::string withBanner() {
+    return smallView() + "<Banner><Visible></Visible></Banner>\n";
+}
 
 // A UDP port held for the whole test binary, so that a game configured for it cannot bind it.
 const UdpPeer& takenPort() {
@@ -52,14 +56,16 @@ const std::vector<StartUpFault>& faults() {
          {"[ERROR] end name is wrong: Width", "[Success] world initialized"},
          Outcome::RunsOn},
         {"path.def pointing nowhere",
-         [](const GameInstallation& g) { writeFile(g.bin() / "path.def", "<Absolute>/nonexistent/vortall/</Absolute>"); },
-         {"[Warning] configuration not found, default values applied", "[Warning] unable to open shader definition file",
-          "[ERROR] unable to establish shader program"},
+         [](const GameInstallation& g) {
+             writeFile(g.bin() / "path.def", "<Absolute>/nonexistent/vortall/</Absolute>");
+         },
+         {"[Warning] configuration not found, default values applied",
+          "[Warning] unable to open shader definition file", "[ERROR] unable to establish shader program"},
          Outcome::ExitsWithOne},
         {"empty path.def",
          [](const GameInstallation& g) { writeFile(g.bin() / "path.def", ""); },
-         {"[Warning] configuration not found, default values applied", "[Warning] unable to open shader definition file",
-          "[ERROR] unable to establish shader program"},
+         {"[Warning] configuration not found, default values applied",
+          "[Warning] unable to open shader definition file", "[ERROR] unable to establish shader program"},
          Outcome::ExitsWithOne},
         {"missing shader source",
          [](const GameInstallation& g) { g.removeData("Shaders/wood.frag.glsl"); },
@@ -67,7 +73,9 @@ const std::vector<StartUpFault>& faults() {
           "[ERROR] unable to establish shader program"},
          Outcome::ExitsWithOne},
         {"shader that does not compile",
-         [](const GameInstallation& g) { g.writeData("Shaders/wood.frag.glsl", "#version 330 core\nthis is not glsl;\n"); },
+         [](const GameInstallation& g) {
+             g.writeData("Shaders/wood.frag.glsl", "#version 330 core\nthis is not glsl;\n");
+         },
          {"[ERROR] Failed to compile fragment shader", "[Error] failed to make fragment shader",
           "[ERROR] Shader program not makable !", "[ERROR] unable to establish shader program"},
          Outcome::ExitsWithOne},
@@ -77,17 +85,18 @@ const std::vector<StartUpFault>& faults() {
              g.configure(withBanner());
              g.removeData("Arial.png");
          },
-         {"[ERROR] decoder error 78: failed to open file for reading", "[ERROR] Font Texture not found: Arial.png",
-          "[ERROR] Texture not included <data>Arial.oft", "[ERROR] Texture Arial ill formed !",
-          "[Success] world initialized"},
+         {"[ERROR] decoder error 78: failed to open file for reading",
+          "[ERROR] Font Texture not found: Arial.png", "[ERROR] Texture not included <data>Arial.oft",
+          "[ERROR] Texture Arial ill formed !", "[Success] world initialized"},
          Outcome::RunsOn},
         {"broken PNG",
          [](const GameInstallation& g) {
              g.configure(withBanner());
              g.writeData("Arial.png", std::string("\x89PNG\r\n\x1a\nbroken", 14));
          },
-         {"[ERROR] decoder error 27: PNG file is smaller than a PNG header", "[ERROR] Font Texture not found: Arial.png",
-          "[ERROR] Texture Arial ill formed !", "[Success] world initialized"},
+         {"[ERROR] decoder error 27: PNG file is smaller than a PNG header",
+          "[ERROR] Font Texture not found: Arial.png", "[ERROR] Texture Arial ill formed !",
+          "[Success] world initialized"},
          Outcome::RunsOn},
         // A model whose file fails stays in the list without objects: its clones draw nothing.
         {"missing model file",
@@ -104,7 +113,9 @@ const std::vector<StartUpFault>& faults() {
          {"[ERROR] model descriptor not found", "[ERROR] unable to init Model manager"},
          Outcome::ExitsWithOne},
         {"model list counting more records than it holds",
-         [](const GameInstallation& g) { g.writeData("models.txt", "2000000000\nasteroid ModelShape 1 asteroid.obj\n"); },
+         [](const GameInstallation& g) {
+             g.writeData("models.txt", "2000000000\nasteroid ModelShape 1 asteroid.obj\n");
+         },
          {"[ERROR] loading model: ", "[ERROR] unable to init Model manager"},
          Outcome::ExitsWithOne},
         {"missing font descriptor with the banner on",
@@ -129,7 +140,9 @@ const std::vector<StartUpFault>& faults() {
          {"[Information] application is server", "[ERROR] Port not defined!", "[Success] world initialized"},
          Outcome::RunsOn},
         {"server port out of range",
-         [](const GameInstallation& g) { g.configure(smallView() + "<isServer><port>70000</port></isServer>\n"); },
+         [](const GameInstallation& g) {
+             g.configure(smallView() + "<isServer><port>70000</port></isServer>\n");
+         },
          {"[Information] application is server", "[ERROR] Port not defined!", "[Success] world initialized"},
          Outcome::RunsOn},
         {"server port already taken",
@@ -142,13 +155,17 @@ const std::vector<StartUpFault>& faults() {
          Outcome::RunsOn},
         {"server host that does not resolve",
          [](const GameInstallation& g) {
-             g.configure(smallView() + "<server><address>no.such.host.invalid</address><port>4000</port></server>\n");
+             g.configure(smallView() +
+                         "<server><address>no.such.host.invalid</address><port>4000</port></server>\n");
          },
-         {"Unknown hostno.such.host.invalid", "[ERROR] client couldn't connect !", "[Success] world initialized"},
+         {"Unknown hostno.such.host.invalid", "[ERROR] client couldn't connect !",
+          "[Success] world initialized"},
          Outcome::RunsOn},
         // A view size no window can have is ignored like one that is not a number.
         {"negative view size",
-         [](const GameInstallation& g) { g.configure("<View>\n  <Width>-5</Width>\n  <Height>-200</Height>\n</View>\n"); },
+         [](const GameInstallation& g) {
+             g.configure("<View>\n  <Width>-5</Width>\n  <Height>-200</Height>\n</View>\n");
+         },
          {"[Success] Window created", "[Success] world initialized"},
          Outcome::RunsOn},
         {"view size beyond any display",
@@ -215,14 +232,17 @@ TEST(StartUpFaults, EachFaultGivesItsMessageThenTheFallbackOrStatusOne) {
             EXPECT_EQ(process.wait(120s), 1) << game.describe();
         } else {
             const bool started = endtoend::waitUntil(
-                [&] { return game.countLogLines("[Success] world initialized") > 0 || !process.isRunning(); }, 120s);
+                [&] { return game.countLogLines("[Success] world initialized") > 0 || !process.isRunning(); },
+                120s);
             EXPECT_TRUE(started) << "neither started nor ended\n" << game.describe();
             std::this_thread::sleep_for(500ms);
-            EXPECT_TRUE(process.isRunning()) << "ended with status " << process.exitStatus() << "\n" << game.describe();
+            EXPECT_TRUE(process.isRunning()) << "ended with status " << process.exitStatus() << "\n"
+                                             << game.describe();
             process.kill(SIGKILL);
             process.wait(10s);
         }
-        const std::string missing = firstMissingLine(consoleAndLogLines(game), fault.lines, game.data().string() + "/");
+        const std::string missing =
+            firstMissingLine(consoleAndLogLines(game), fault.lines, game.data().string() + "/");
         EXPECT_EQ(missing, "") << game.describe();
     }
 }
