@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -219,6 +221,43 @@ TEST(DetailReduction, SameDrawsGiveTheSameReduction) {
         return points.str();
     };
     EXPECT_EQ(reduced(), reduced());
+}
+
+// FNV-1a over the bytes of the surviving points, in points order.
+uint64_t survivorsChecksum(const ShapeIndexed& shape) {
+    uint64_t hash = 14695981039346656037ull;
+    shape.forEachNode([&hash](const ShapeNode* node) {
+        const float values[4] = {node->getCenter()->x, node->getCenter()->y, node->getCenter()->z,
+                                 node->getCenter()->w};
+        unsigned char bytes[sizeof values];
+        std::memcpy(bytes, values, sizeof values);
+        for (unsigned char byte : bytes) {
+            hash = (hash ^ byte) * 1099511628211ull;
+        }
+    });
+    return hash;
+}
+
+TEST(DetailReduction, HalvingKeepsTheRecordedSurvivors) {
+    // Checksums of the points left by three halvings, recorded before the reduction was reworked
+    // for speed: every rework must collapse exactly the same points for the same draws.
+    struct Case {
+        int division;
+        uint64_t checksums[3];
+    };
+    const Case cases[] = {
+        {30, {2755896154346341033ull, 11390090302184084687ull, 12871414730177079207ull}},
+        {90, {6407370147574049720ull, 15398781597986889239ull, 2762620726613122742ull}},
+    };
+    for (const Case& c : cases) {
+        Random::restart();
+        const auto shape = bumpySphere(c.division);
+        Random::restart();
+        for (int level = 0; level < 3; ++level) {
+            ASSERT_TRUE(shape->reduceDetail(0.5f));
+            EXPECT_EQ(c.checksums[level], survivorsChecksum(*shape)) << c.division << " level " << level;
+        }
+    }
 }
 
 TEST(DetailReduction, TrianglesWithRepeatedCornersCollapseSafely) {
