@@ -312,11 +312,57 @@ bool ShapeIndexed::removePointRaw(Vector4D* p) {
     if (collapseToMiddle) {
         *nearest = (*nearest + *p) * 0.5f;
     }
+    const std::size_t survivorTrianglesBefore = survivor->getTriangles().size();
     const bool relinked = node->replaceCenter(nearest, survivor);
+    const std::size_t relinkedCount = survivor->getTriangles().size() - survivorTrianglesBefore;
     pointsTreeStale = true;
     const bool removed = removeNode(node);
+    removeRelinkedDuplicates(nearest, relinkedCount);
     reviseNearestAround(p, nearest);
     return relinked && removed;
+}
+
+namespace {
+bool sameCorners(const Triangle* a, const Triangle* b) {
+    const Vector4D* corners[3] = {a->getPoint(0), a->getPoint(1), a->getPoint(2)};
+    for (int i = 0; i < 3; ++i) {
+        const Vector4D* other = b->getPoint(i);
+        if (other != corners[0] && other != corners[1] && other != corners[2]) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+void ShapeIndexed::removeRelinkedDuplicates(Vector4D* survivor, std::size_t relinkedCount) {
+    ShapeNode* around = pointsIndex.find(survivor);
+    if (around == nullptr || relinkedCount == 0) {
+        return;
+    }
+    // The relinked triangles are the last ones the survivor lists (what removeNode took away
+    // were degenerate triangles, listed before them). One whose corners are those of a triangle
+    // listed before it lies on that triangle: collapsing an edge whose two ends share a neighbour
+    // of three edges turns that neighbour's third triangle onto the one across (a fin).
+    std::vector<Triangle*> duplicates;
+    const std::vector<Triangle*>& listed = around->getTriangles();
+    for (std::size_t i = listed.size() - std::min(relinkedCount, listed.size()); i < listed.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (listed[j] != listed[i] && sameCorners(listed[j], listed[i])) {
+                duplicates.push_back(listed[i]);
+                break;
+            }
+        }
+    }
+    for (Triangle* t : duplicates) {
+        ++removalDepth;
+        removeTriangle(t);
+        --removalDepth;
+        deferred.emplace_back(t);
+    }
+    if (!duplicates.empty() && removalDepth == 0 && !reducing) {
+        destroyDeferred();
+    }
 }
 
 void ShapeIndexed::reviseNearestAround(const Vector4D* removed, Vector4D* survivor) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <iostream>
 #include <set>
 #include <unordered_set>
@@ -58,6 +59,23 @@ std::size_t duplicateTriangles(const ShapeIndexed& shape) {
     return duplicates;
 }
 
+// FNV-1a over the surviving points' values in points order, cut to 32 bits so that it reads
+// exactly as a counter: equal figures from two versions mean the same points survived.
+double survivorsFingerprint(const ShapeIndexed& shape) {
+    uint64_t hash = 14695981039346656037ull;
+    shape.forEachNode([&hash](const korvum::ShapeNode* node) {
+        const Vector4D& p = *node->getCenter();
+        for (float value : {p.x, p.y, p.z, p.w}) {
+            unsigned char bytes[sizeof value];
+            std::memcpy(bytes, &value, sizeof value);
+            for (unsigned char byte : bytes) {
+                hash = (hash ^ byte) * 1099511628211ull;
+            }
+        }
+    });
+    return static_cast<double>(hash & 0xffffffffu);
+}
+
 class QuietOutput {
 public:
     QuietOutput() : previous(std::cout.rdbuf(nullptr)) {}
@@ -84,6 +102,7 @@ void BM_RealReduceDetailHalf(benchmark::State& state) {
     std::size_t after = 0;
     std::size_t duplicatesBefore = 0;
     std::size_t duplicatesAfter = 0;
+    double fingerprint = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         auto shape = indexedOf(mesh);
@@ -98,6 +117,7 @@ void BM_RealReduceDetailHalf(benchmark::State& state) {
         state.PauseTiming();
         after = shape->getPointCount();
         duplicatesAfter = duplicateTriangles(*shape);
+        fingerprint = survivorsFingerprint(*shape);
         shape.reset();
         state.ResumeTiming();
     }
@@ -105,6 +125,7 @@ void BM_RealReduceDetailHalf(benchmark::State& state) {
     state.counters["left"] = static_cast<double>(after);
     state.counters["dupBefore"] = static_cast<double>(duplicatesBefore);
     state.counters["dupAfter"] = static_cast<double>(duplicatesAfter);
+    state.counters["fingerprint"] = fingerprint;
 }
 BENCHMARK(BM_RealReduceDetailHalf)->Apply(realMeshes);
 

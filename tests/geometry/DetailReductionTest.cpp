@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -101,6 +102,28 @@ TEST(DetailReduction, CollapseMovesTheSurvivorToTheMiddle) {
     }
 }
 
+TEST(DetailReduction, CollapseLeavesNoTriangleOnAnother) {
+    // A tetrahedron: p's nearest corner is q, and the apex a has only three edges. Collapsing
+    // p onto q turns (a, b, p) into (a, b, q), which lies on (a, q, b): that copy goes.
+    const Vector4D a(0, 0, 2, 1), p(0, 0, 0, 1), q(0.2f, 0, 0, 1), b(0, 2, 0, 1);
+    for (bool toMiddle : {true, false}) {
+        ShapeIndexed shape;
+        shape.setCollapseToMiddle(toMiddle);
+        shape.addTriangle(new Triangle(a, p, q));
+        shape.addTriangle(new Triangle(a, q, b));
+        shape.addTriangle(new Triangle(a, b, p));
+        shape.addTriangle(new Triangle(p, b, q));
+        Triangle* across = *std::next(shape.getTriangles().begin());
+        ASSERT_TRUE(shape.removePointRaw(shape.getPointDataByValue(p)->getCenter()));
+        EXPECT_EQ(3u, shape.getPointCount());
+        ASSERT_EQ(1u, shape.getTriangleCount());
+        EXPECT_EQ(across, shape.getTriangles().front()); // the triangle that was there stays, as wound
+        EXPECT_EQ(a, *across->getPoint(0));
+        EXPECT_EQ(b, *across->getPoint(2));
+        EXPECT_EQ("", findInconsistency(shape));
+    }
+}
+
 TEST(DetailReduction, ChooserPicksAnEndOfTheShortestEdge) {
     // Six points; the edge from (2, 0) to (2.1, 0) is by far the shortest.
     ShapeIndexed shape;
@@ -190,6 +213,7 @@ TEST(DetailReduction, BumpySphereStaysConsistentThroughRepeatedHalving) {
         ASSERT_EQ(expected, shape->getPointCount());
         ASSERT_EQ("", findInconsistency(*shape)) << level;
         EXPECT_EQ(0, countDegenerateTriangles(*shape));
+        EXPECT_EQ(0, countDuplicateTriangles(*shape)) << level;
         // The nearest corner each node remembers is the one found afresh.
         shape->forEachNode([](const ShapeNode* node) {
             Vector4D sameValue = *node->getCenter();
