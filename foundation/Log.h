@@ -34,7 +34,9 @@ public:
     ~Log();
 
     // A line written only when owner.verbose is set.
-    template <typename Owner> static Log detail(const Owner& owner) { return Log(static_cast<bool>(owner.verbose)); }
+    template <typename Owner> static Log detail(const Owner& owner) {
+        return Log(static_cast<bool>(owner.verbose));
+    }
 
     template <typename T> Log& operator<<(const T& value) {
         if (text) {
