@@ -111,7 +111,8 @@ int TextOverlay::getHeight() const {
         return 0;
     }
     const float gap = static_cast<float>(lineHeight) * lineGapRatio;
-    return static_cast<int>(std::ceil(static_cast<float>(lines.size()) * (static_cast<float>(lineHeight) + gap) - gap));
+    return static_cast<int>(
+        std::ceil(static_cast<float>(lines.size()) * (static_cast<float>(lineHeight) + gap) - gap));
 }
 
 void TextOverlay::rebuild() {
