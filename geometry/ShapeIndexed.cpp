@@ -4,6 +4,7 @@
 #include <iostream>
 #include <vector>
 
+#include "foundation/Log.h"
 #include "foundation/Platform.h"
 #include "foundation/Random.h"
 
@@ -202,9 +203,8 @@ bool ShapeIndexed::reduceDetail(float factor) {
     while (pointsIndex.size() > target) {
         Vector4D* chosen = chooseMinDeviationPoint();
         if (chosen == nullptr) {
-            std::cout << "[Warning] minimal deviation point could not be found in ShapeIndexed ! Detail "
-                         "reduction aborted"
-                      << std::endl;
+            Log() << "[Warning] minimal deviation point could not be found in ShapeIndexed ! Detail "
+                     "reduction aborted";
             reached = false;
             break;
         }
@@ -212,7 +212,7 @@ bool ShapeIndexed::reduceDetail(float factor) {
             consecutiveFailures = 0;
             continue;
         }
-        std::cout << "[Warning] minimal deviation point could not be removed in ShapeIndexed !" << std::endl;
+        Log() << "[Warning] minimal deviation point could not be removed in ShapeIndexed !";
         if (++consecutiveFailures >= maxConsecutiveFailedRemovals) {
             reached = false;
             break;
@@ -273,7 +273,7 @@ Vector4D* ShapeIndexed::chooseMinDeviationPoint() {
 
 void ShapeIndexed::moveIteratorAtDistance(std::size_t& position, int step) const {
     if (step < 0) {
-        std::cout << "[Error] step<0 in iterator move for Shape Indexed" << std::endl;
+        Log() << "[Error] step<0 in iterator move for Shape Indexed";
         return;
     }
     const std::size_t count = pointsIndex.size();
@@ -289,20 +289,20 @@ void ShapeIndexed::moveIteratorAtDistance(std::size_t& position, int step) const
 bool ShapeIndexed::removePointRaw(Vector4D* p) {
     ShapeNode* node = pointsIndex.find(p);
     if (node == nullptr) {
-        std::cout << "[Warning] attempt to remove not referenced point for ShapeIndexed !" << std::endl;
+        Log() << "[Warning] attempt to remove not referenced point for ShapeIndexed !";
         return false;
     }
     float distance = 0.0f;
     Vector4D* nearest = node->getMinDistancePointExcluded(node->getCenter(), distance);
     if (nearest == nullptr) {
-        std::cout << "[Error] no nearest border point !" << std::endl;
+        Log() << "[Error] no nearest border point !";
         return false;
     }
     ShapeNode* survivor = pointsIndex.find(nearest);
     if (survivor == nullptr) {
-        std::cout << "[Error] nearest border point not referenced in ShapeIndexed !" << std::endl;
+        Log() << "[Error] nearest border point not referenced in ShapeIndexed !";
         if (isRemoved(nearest)) {
-            std::cout << "[information]the point has already been removed !" << std::endl;
+            Log() << "[information]the point has already been removed !";
         }
         return false;
     }
@@ -397,7 +397,7 @@ bool ShapeIndexed::removeNode(ShapeNode* n) {
     // Holding the entry keeps the point and the node alive until the triangles are sorted out.
     PointsIndex::Entry entry = pointsIndex.release(n);
     if (!entry.node) {
-        std::cout << "[Error] node point being removed not consistent for ShapeIndexed !" << std::endl;
+        Log() << "[Error] node point being removed not consistent for ShapeIndexed !";
         return false;
     }
     removedPoints.push_back(entry.point.get());

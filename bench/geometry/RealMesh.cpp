@@ -29,8 +29,8 @@ std::string directory() {
 
 const std::vector<std::string>& names() {
     static const std::vector<std::string> all = {
-        "armadillo", "bunny00", "refined_elephant", "diplodocus", "man",   "ChineseDragon-10kv",
-        "camel",     "lion-head", "mannequin-devil", "fandisk_large", "bear", "Wuson"};
+        "armadillo", "bunny00",   "refined_elephant", "diplodocus",    "man",  "ChineseDragon-10kv",
+        "camel",     "lion-head", "mannequin-devil",  "fandisk_large", "bear", "Wuson"};
     return all;
 }
 

@@ -139,8 +139,9 @@ void BM_RealMeshoptSimplifyHalf(benchmark::State& state) {
     std::vector<uint32_t> result(mesh.indices.size());
     std::size_t written = 0;
     for (auto _ : state) {
-        written = meshopt_simplify(result.data(), mesh.indices.data(), mesh.indices.size(), mesh.positions.data(),
-                                   vertexCount, 3 * sizeof(float), mesh.indices.size() / 2, 1.0f, 0, nullptr);
+        written =
+            meshopt_simplify(result.data(), mesh.indices.data(), mesh.indices.size(), mesh.positions.data(),
+                             vertexCount, 3 * sizeof(float), mesh.indices.size() / 2, 1.0f, 0, nullptr);
         benchmark::DoNotOptimize(result.data());
     }
     std::unordered_set<uint32_t> used(result.begin(), result.begin() + static_cast<std::ptrdiff_t>(written));
