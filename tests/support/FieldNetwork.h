@@ -208,7 +208,7 @@ private:
         options.outputFile = hubDirectory.path() / "hub.txt";
         hub = std::make_unique<ChildProcess>(
             inside(Side::server, {"vde_switch", "--hub", "--tap", serverDevice, "--sock", hubSocket}), options);
-        if (!waitFor([&] { return run({"ip", "-n", serverSpace, "link", "show", serverDevice}); })) {
+        if (!waitFor([&] { return hasDevice(serverSpace, serverDevice); })) {
             ::close(pipeEnds[0]);
             failure = "vde_switch made no tap device (is vde2 installed?)";
             return false;
@@ -221,11 +221,16 @@ private:
             inside(Side::client, {"wirefilter", "-v", hubSocket + ":tap://" + clientDevice, "-d", delayText}),
             options);
         ::close(pipeEnds[0]);
-        if (!waitFor([&] { return run({"ip", "-n", clientSpace, "link", "show", clientDevice}); })) {
+        if (!waitFor([&] { return hasDevice(clientSpace, clientDevice); })) {
             failure = "wirefilter made no tap device (is vde2 installed?)";
             return false;
         }
         return true;
+    }
+
+    static bool hasDevice(const std::string& space, const std::string& device) {
+        const std::string listed = runCommand({"ip", "-n", space, "-o", "link"}, {}, std::chrono::seconds(10)).output;
+        return listed.find(": " + device + ":") != std::string::npos;
     }
 
     static bool waitFor(const std::function<bool()>& condition) {
