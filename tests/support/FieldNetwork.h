@@ -71,8 +71,12 @@ public:
     bool isReady() const { return failure.empty(); }
     const std::string& problem() const { return failure; }
 
-    const std::string& namespaceOf(Side side) const { return side == Side::server ? serverSpace : clientSpace; }
-    const std::string& deviceOf(Side side) const { return side == Side::server ? serverDevice : clientDevice; }
+    const std::string& namespaceOf(Side side) const {
+        return side == Side::server ? serverSpace : clientSpace;
+    }
+    const std::string& deviceOf(Side side) const {
+        return side == Side::server ? serverDevice : clientDevice;
+    }
 
     // The command, run inside the side's namespace.
     std::vector<std::string> inside(Side side, std::vector<std::string> command) const {
@@ -84,20 +88,22 @@ public:
 
     // One more address on the side's device, in the same subnet.
     bool addAddress(Side side, const std::string& address) {
-        return run({"ip", "-n", namespaceOf(side), "address", "add", address + "/" + std::to_string(prefixLength),
-                    "dev", deviceOf(side)});
+        return run({"ip", "-n", namespaceOf(side), "address", "add",
+                    address + "/" + std::to_string(prefixLength), "dev", deviceOf(side)});
     }
 
     // Drops this share of the UDP datagrams in each direction (0 removes the loss).
     bool setLoss(int percent) {
-        if (lossy && !run({"ip", "netns", "exec", clientSpace, "nft", "delete", "table", "inet", "vortall_loss"})) {
+        if (lossy &&
+            !run({"ip", "netns", "exec", clientSpace, "nft", "delete", "table", "inet", "vortall_loss"})) {
             return false;
         }
         lossy = percent > 0;
         if (!lossy) {
             return true;
         }
-        const std::string rule = "meta l4proto udp numgen random mod 100 < " + std::to_string(percent) + " drop";
+        const std::string rule =
+            "meta l4proto udp numgen random mod 100 < " + std::to_string(percent) + " drop";
         return nft("table inet vortall_loss {\n"
                    "  chain input { type filter hook input priority 0; policy accept; " +
                    rule +
@@ -112,7 +118,10 @@ public:
                    "  chain input { type filter hook input priority 0; policy drop; }\n"
                    "  chain output { type filter hook output priority 0; policy drop; }\n}\n");
     }
-    bool heal() { return run({"ip", "netns", "exec", clientSpace, "nft", "delete", "table", "inet", "vortall_partition"}); }
+    bool heal() {
+        return run(
+            {"ip", "netns", "exec", clientSpace, "nft", "delete", "table", "inet", "vortall_partition"});
+    }
 
     // Runs the work on a thread of its own that has entered the side's namespace: sockets it
     // makes belong to that namespace and stay there when used from other threads. False when
@@ -143,7 +152,8 @@ private:
         serverDevice = stem + "S";
         clientDevice = stem + "C";
         if (::geteuid() != 0) {
-            failure = "network namespaces need root (the test runs as uid " + std::to_string(::geteuid()) + ")";
+            failure =
+                "network namespaces need root (the test runs as uid " + std::to_string(::geteuid()) + ")";
             return;
         }
         removeLeftovers();
@@ -154,11 +164,12 @@ private:
         if (!(delay ? makeDelayedLink(*delay) : makeVethLink())) {
             return;
         }
-        const bool configured =
-            run({"ip", "-n", serverSpace, "address", "add", std::string(serverAddress) + "/24", "dev", serverDevice}) &&
-            run({"ip", "-n", clientSpace, "address", "add", std::string(clientAddress) + "/24", "dev", clientDevice}) &&
-            run({"ip", "-n", serverSpace, "link", "set", serverDevice, "up"}) &&
-            run({"ip", "-n", clientSpace, "link", "set", clientDevice, "up"});
+        const bool configured = run({"ip", "-n", serverSpace, "address", "add",
+                                     std::string(serverAddress) + "/24", "dev", serverDevice}) &&
+                                run({"ip", "-n", clientSpace, "address", "add",
+                                     std::string(clientAddress) + "/24", "dev", clientDevice}) &&
+                                run({"ip", "-n", serverSpace, "link", "set", serverDevice, "up"}) &&
+                                run({"ip", "-n", clientSpace, "link", "set", clientDevice, "up"});
         if (!configured) {
             failure = "cannot give the link its addresses";
         } else if (!run({"ip", "netns", "exec", clientSpace, "nft", "list", "ruleset"})) {
@@ -185,8 +196,8 @@ private:
     }
 
     bool makeVethLink() {
-        if (!run({"ip", "-n", serverSpace, "link", "add", serverDevice, "type", "veth", "peer", "name", clientDevice,
-                  "netns", clientSpace})) {
+        if (!run({"ip", "-n", serverSpace, "link", "add", serverDevice, "type", "veth", "peer", "name",
+                  clientDevice, "netns", clientSpace})) {
             failure = "cannot make a veth pair between the namespaces";
             return false;
         }
@@ -207,7 +218,8 @@ private:
         options.inputDescriptor = pipeEnds[0];
         options.outputFile = hubDirectory.path() / "hub.txt";
         hub = std::make_unique<ChildProcess>(
-            inside(Side::server, {"vde_switch", "--hub", "--tap", serverDevice, "--sock", hubSocket}), options);
+            inside(Side::server, {"vde_switch", "--hub", "--tap", serverDevice, "--sock", hubSocket}),
+            options);
         if (!waitFor([&] { return hasDevice(serverSpace, serverDevice); })) {
             ::close(pipeEnds[0]);
             failure = "vde_switch made no tap device (is vde2 installed?)";
@@ -229,7 +241,8 @@ private:
     }
 
     static bool hasDevice(const std::string& space, const std::string& device) {
-        const std::string listed = runCommand({"ip", "-n", space, "-o", "link"}, {}, std::chrono::seconds(10)).output;
+        const std::string listed =
+            runCommand({"ip", "-n", space, "-o", "link"}, {}, std::chrono::seconds(10)).output;
         return listed.find(": " + device + ":") != std::string::npos;
     }
 

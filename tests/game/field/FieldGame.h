@@ -67,8 +67,8 @@ public:
         to.sin_family = AF_INET;
         to.sin_port = htons(static_cast<std::uint16_t>(port));
         ::inet_pton(AF_INET, address.c_str(), &to.sin_addr);
-        return ::sendto(handle, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) ==
-               static_cast<ssize_t>(bytes.size());
+        return ::sendto(handle, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+                        sizeof to) == static_cast<ssize_t>(bytes.size());
     }
 
 private:
@@ -81,7 +81,8 @@ protected:
         net = delay ? std::make_unique<FieldNetwork>(*delay) : std::make_unique<FieldNetwork>();
         if (!net->isReady()) {
             if (namespacesRequired()) {
-                FAIL() << "network namespaces are required here (VORTALL_REQUIRE_NETNS=1): " << net->problem();
+                FAIL() << "network namespaces are required here (VORTALL_REQUIRE_NETNS=1): "
+                       << net->problem();
             }
             GTEST_SKIP() << "no network namespaces, so no field test: " << net->problem();
         }
@@ -109,12 +110,13 @@ protected:
     }
 
     // Waits until the count stops growing for a while (or the time is up) and returns it.
-    static std::size_t settledCount(const std::function<std::size_t()>& count, std::chrono::milliseconds quiet,
-                                    std::chrono::milliseconds timeout) {
+    static std::size_t settledCount(const std::function<std::size_t()>& count,
+                                    std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         std::size_t last = count();
         auto lastChange = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() < deadline && std::chrono::steady_clock::now() - lastChange < quiet) {
+        while (std::chrono::steady_clock::now() < deadline &&
+               std::chrono::steady_clock::now() - lastChange < quiet) {
             std::this_thread::sleep_for(100ms);
             const std::size_t now = count();
             if (now != last) {

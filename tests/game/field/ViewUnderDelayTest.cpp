@@ -20,8 +20,8 @@ std::vector<double> keyPositionsZ(const std::vector<std::string>& lines) {
         double x = 0;
         double y = 0;
         double z = 0;
-        if (std::sscanf(line.c_str(), "[information] Position in world: \tv[0]= %lf\tv[1]= %lf\tv[2]= %lf", &x, &y,
-                        &z) == 3 &&
+        if (std::sscanf(line.c_str(), "[information] Position in world: \tv[0]= %lf\tv[1]= %lf\tv[2]= %lf",
+                        &x, &y, &z) == 3 &&
             !(x == 0 && y == 0 && z == 0)) {
             zs.push_back(z);
         }
