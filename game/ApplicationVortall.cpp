@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <optional>
 
 #include "application/World.h"
 #include "definition/Module.h"
@@ -329,16 +330,7 @@ bool ApplicationVortall::initTextBanner() {
 }
 
 bool ApplicationVortall::isBannerRequested() {
-    if (!configuration) {
-        return false;
-    }
-    configuration->startAttributes();
-    Token* banner = configuration->getNextAttribute("Banner");
-    if (banner == nullptr) {
-        return false;
-    }
-    banner->startAttributes();
-    return banner->getNextAttribute("Visible") != nullptr;
+    return hasConfiguration("Banner", "Visible");
 }
 
 bool ApplicationVortall::getNetworkConfiguration() {
@@ -346,32 +338,29 @@ bool ApplicationVortall::getNetworkConfiguration() {
         return false;
     }
     configuration->dump();
-    configuration->startAttributes();
-    if (Token* serverElement = configuration->getNextAttribute("server")) {
+    if (const Token* serverElement = configuration->find("server")) {
         isServer = false;
         isClient = true;
-        serverElement->startAttributes();
-        if (!serverElement->getNextAttributeValueString("address", serverAddress)) {
+        const std::optional<std::string> address = serverElement->findString("address");
+        if (!address) {
             return false;
         }
-        serverElement->startAttributes();
-        int32_t value = 0;
-        if (!serverElement->getNextAttributeValueInt("port", value) || !isUdpPort(value)) {
+        serverAddress = *address;
+        const std::optional<int32_t> value = serverElement->findInt("port");
+        if (!value || !isUdpPort(*value)) {
             return false;
         }
-        port = value;
+        port = *value;
         return true;
     }
-    configuration->startAttributes();
-    if (Token* serverRole = configuration->getNextAttribute("isServer")) {
+    if (const Token* serverRole = configuration->find("isServer")) {
         std::cout << "[Information] application is server" << std::endl;
-        serverRole->startAttributes();
-        int32_t value = 0;
-        if (!serverRole->getNextAttributeValueInt("port", value) || !isUdpPort(value)) {
+        const std::optional<int32_t> value = serverRole->findInt("port");
+        if (!value || !isUdpPort(*value)) {
             std::cout << "[ERROR] Port not defined!" << std::endl;
             return false;
         }
-        port = value;
+        port = *value;
         isServer = true;
         isClient = false;
         std::cout << "Port: " << port << std::endl;
