@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <optional>
 
 #include "application/World.h"
 #include "definition/Module.h"
@@ -329,16 +330,7 @@ bool ApplicationVortall::initTextBanner() {
 }
 
 bool ApplicationVortall::isBannerRequested() {
-    if (!configuration) {
-        return false;
-    }
-    configuration->startAttributes();
-    Token* banner = configuration->getNextAttribute("Banner");
-    if (banner == nullptr) {
-        return false;
-    }
-    banner->startAttributes();
-    return banner->getNextAttribute("Visible") != nullptr;
+    return hasConfiguration("Banner", "Visible");
 }
 
 bool ApplicationVortall::getNetworkConfiguration() {
@@ -346,32 +338,29 @@ bool ApplicationVortall::getNetworkConfiguration() {
         return false;
     }
     configuration->dump();
-    configuration->startAttributes();
-    if (Token* serverElement = configuration->getNextAttribute("server")) {
+    if (const Token* serverElement = configuration->find("server")) {
         isServer = false;
         isClient = true;
-        serverElement->startAttributes();
-        if (!serverElement->getNextAttributeValueString("address", serverAddress)) {
+        const std::optional<std::string> address = serverElement->findString("address");
+        if (!address) {
             return false;
         }
-        serverElement->startAttributes();
-        int32_t value = 0;
-        if (!serverElement->getNextAttributeValueInt("port", value) || !isUdpPort(value)) {
+        serverAddress = *address;
+        const std::optional<int32_t> value = serverElement->findInt("port");
+        if (!value || !isUdpPort(*value)) {
             return false;
         }
-        port = value;
+        port = *value;
         return true;
     }
-    configuration->startAttributes();
-    if (Token* serverRole = configuration->getNextAttribute("isServer")) {
+    if (const Token* serverRole = configuration->find("isServer")) {
         std::cout << "[Information] application is server" << std::endl;
-        serverRole->startAttributes();
-        int32_t value = 0;
-        if (!serverRole->getNextAttributeValueInt("port", value) || !isUdpPort(value)) {
+        const std::optional<int32_t> value = serverRole->findInt("port");
+        if (!value || !isUdpPort(*value)) {
             std::cout << "[ERROR] Port not defined!" << std::endl;
             return false;
         }
-        port = value;
+        port = *value;
         isServer = true;
         isClient = false;
         std::cout << "Port: " << port << std::endl;
@@ -671,8 +660,11 @@ Explosion* ApplicationVortall::getFreeExplosion() {
 // Controls
 
 void ApplicationVortall::manageKey(GLFWwindow* w, int key, int scancode, int action, int mods) {
+    const Matrix4D viewBefore = world ? world->getView() : Matrix4D();
     Application3D::manageKey(w, key, scancode, action, mods);
-    if (isClient && isConnected) {
+    if (isClient && isConnected && world) {
+        // States still carry the view the key moved away from until the request's round trip is over.
+        recentViews.remember(viewBefore, RecentViews::Clock::now());
         requestMoveClient();
     }
 }
@@ -880,6 +872,7 @@ void ApplicationVortall::requestMoveClient() {
     Buffer request(bufferSize);
     Matrix4D camera;
     world->getView().invert(camera);
+    recentViews.remember(world->getView(), RecentViews::Clock::now());
     request.add(camera);
     request.add(REQUEST_MoveClient);
     client->writeServerACK(request);
@@ -911,7 +904,11 @@ bool ApplicationVortall::showRemoteImpacts(Buffer& b) {
     if (!EntityState::readCamera(b, view)) {
         return false;
     }
-    world->setView(view);
+    // A view that only echoes one of the client's own recent ones would take it back in time;
+    // one the server changed (a hit, a blow) is taken.
+    if (!recentViews.contains(view, RecentViews::Clock::now())) {
+        world->setView(view);
+    }
     return true;
 }
 
