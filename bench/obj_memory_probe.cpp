@@ -79,7 +79,8 @@ bool loadWithTinyObj(const std::filesystem::path& file) {
     std::copy(vertices.begin(), vertices.end(), patterns);
     auto* indexArray = new uint32_t[indices.size()];
     std::copy(indices.begin(), indices.end(), indexArray);
-    return structure.make(patterns, static_cast<int>(vertices.size()), indexArray, static_cast<int>(indices.size()));
+    return structure.make(patterns, static_cast<int>(vertices.size()), indexArray,
+                          static_cast<int>(indices.size()));
 }
 
 // Faces of the file: its "f" lines cut into fans.
@@ -90,7 +91,8 @@ std::size_t countFaces(const std::filesystem::path& file) {
     while (in != nullptr && std::fgets(line, sizeof line, in) != nullptr) {
         if (line[0] == 'f' && line[1] == ' ') {
             std::size_t corners = 0;
-            for (char* token = std::strtok(line + 2, " \t\r\n"); token != nullptr; token = std::strtok(nullptr, " \t\r\n")) {
+            for (char* token = std::strtok(line + 2, " \t\r\n"); token != nullptr;
+                 token = std::strtok(nullptr, " \t\r\n")) {
                 ++corners;
             }
             faces += corners >= 3 ? corners - 2 : 0;
@@ -127,7 +129,8 @@ int main(int argc, char** argv) {
               << "faces " << faces << "\n"
               << "peak_rss_before_kb " << before << "\n"
               << "peak_rss_after_kb " << after << "\n"
-              << "bytes_per_face " << (faces > 0 ? 1024.0 * static_cast<double>(after - before) / static_cast<double>(faces) : 0.0)
+              << "bytes_per_face "
+              << (faces > 0 ? 1024.0 * static_cast<double>(after - before) / static_cast<double>(faces) : 0.0)
               << std::endl;
     return 0;
 }

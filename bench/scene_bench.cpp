@@ -270,11 +270,12 @@ void BM_RealTinyObjLoad(benchmark::State& state) {
     std::size_t faces = 0;
     const std::string name = realFileName(static_cast<int>(state.range(0)), faces);
     if (name.empty() || !contextReady()) {
-        state.SkipWithError("real meshes or OpenGL context missing (bench/fetch-meshes, scripts/with-display)");
+        state.SkipWithError(
+            "real meshes or OpenGL context missing (bench/fetch-meshes, scripts/with-display)");
         return;
     }
     const std::string file = (modelDirectory() / name).string();
-    for (auto _ : state) {
+    auto loadOnce = [&file]() {
         tinyobj::attrib_t attrib;
         std::vector<tinyobj::shape_t> shapes;
         std::vector<tinyobj::material_t> materials;
@@ -283,8 +284,7 @@ void BM_RealTinyObjLoad(benchmark::State& state) {
         if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, file.c_str(),
                               modelDirectory().c_str(), true) ||
             shapes.empty()) {
-            state.SkipWithError("tinyobjloader failed");
-            return;
+            return false;
         }
         std::unordered_map<uint64_t, uint32_t> vertexOf;
         std::vector<GPattern> vertices;
@@ -310,8 +310,16 @@ void BM_RealTinyObjLoad(benchmark::State& state) {
         std::copy(vertices.begin(), vertices.end(), patterns);
         auto* indexArray = new uint32_t[indices.size()];
         std::copy(indices.begin(), indices.end(), indexArray);
-        structure.make(patterns, static_cast<int>(vertices.size()), indexArray, static_cast<int>(indices.size()));
-        benchmark::DoNotOptimize(structure.getIndexBuffer());
+        return structure.make(patterns, static_cast<int>(vertices.size()), indexArray,
+                              static_cast<int>(indices.size()));
+    };
+    // One load before timing: the file in the page cache and the driver's threads started.
+    if (!loadOnce()) {
+        state.SkipWithError("tinyobjloader failed");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(loadOnce());
     }
     state.counters["faces"] = static_cast<double>(faces);
 }
@@ -322,10 +330,11 @@ void BM_RealLoaderFormatOBJLoad(benchmark::State& state) {
     std::size_t faces = 0;
     const std::string name = realFileName(static_cast<int>(state.range(0)), faces);
     if (name.empty() || !contextReady()) {
-        state.SkipWithError("real meshes or OpenGL context missing (bench/fetch-meshes, scripts/with-display)");
+        state.SkipWithError(
+            "real meshes or OpenGL context missing (bench/fetch-meshes, scripts/with-display)");
         return;
     }
-    for (auto _ : state) {
+    auto loadOnce = [&name]() {
         std::ostringstream sink;
         std::streambuf* previous = std::cout.rdbuf(sink.rdbuf());
         korvum::LoaderFormatOBJ loader;
@@ -335,11 +344,15 @@ void BM_RealLoaderFormatOBJLoad(benchmark::State& state) {
         bool compound = false;
         std::unique_ptr<korvum::IObject3D> object(loader.feedObject(compound));
         std::cout.rdbuf(previous);
-        if (!ok || !object) {
-            state.SkipWithError("the loader failed");
-            return;
-        }
-        state.PauseTiming();
+        return ok && object ? std::move(object) : nullptr;
+    };
+    if (!loadOnce()) {
+        state.SkipWithError("the loader failed");
+        return;
+    }
+    for (auto _ : state) {
+        std::unique_ptr<korvum::IObject3D> object = loadOnce();
+        state.PauseTiming(); // freeing the model is not part of loading
         object.reset();
         state.ResumeTiming();
     }
