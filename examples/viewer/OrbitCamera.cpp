@@ -42,19 +42,28 @@ Vector4D OrbitCamera::eye() const {
             centre.z + flat * std::cos(yaw), 1.0f};
 }
 
-Matrix4D OrbitCamera::view() const {
-    const Vector4D from = eye();
-    // The camera's axes in world coordinates: back (from the centre towards the eye), right, up.
+OrbitCamera::Axes OrbitCamera::axes() const {
     const Vector4D back(std::cos(pitch) * std::sin(yaw), std::sin(pitch), std::cos(pitch) * std::cos(yaw),
                         0.0f);
     const Vector4D right(std::cos(yaw), 0.0f, -std::sin(yaw), 0.0f);
     const Vector4D up(back.y * right.z - back.z * right.y, back.z * right.x - back.x * right.z,
                       back.x * right.y - back.y * right.x, 0.0f);
+    return {right, up, back};
+}
+
+Matrix4D OrbitCamera::view() const {
+    const Vector4D from = eye();
+    const Axes a = axes();
     Matrix4D m;
-    m.setLines(Vector4D(right.x, right.y, right.z, -dot3(right, from)),
-               Vector4D(up.x, up.y, up.z, -dot3(up, from)),
-               Vector4D(back.x, back.y, back.z, -dot3(back, from)), Vector4D(0.0f, 0.0f, 0.0f, 1.0f));
+    m.setLines(Vector4D(a.right.x, a.right.y, a.right.z, -dot3(a.right, from)),
+               Vector4D(a.up.x, a.up.y, a.up.z, -dot3(a.up, from)),
+               Vector4D(a.back.x, a.back.y, a.back.z, -dot3(a.back, from)), Vector4D(0.0f, 0.0f, 0.0f, 1.0f));
     return m;
+}
+
+Vector4D OrbitCamera::toWorld(const Vector4D& direction) const {
+    const Axes a = axes();
+    return a.right * direction.x + a.up * direction.y + a.back * direction.z;
 }
 
 } // namespace viewer

@@ -25,6 +25,8 @@ public:
     Vector4D eye() const;
     // World-to-camera matrix: the camera at eye(), looking at the centre, y up.
     Matrix4D view() const;
+    // A direction given in the camera's axes (x right, y up, z towards the viewer), in world axes.
+    Vector4D toWorld(const Vector4D& direction) const;
 
     float getDistance() const { return distance; }
     float getFarthestDistance() const { return farthest; }
@@ -32,6 +34,13 @@ public:
     float getPitch() const { return pitch; }
 
 private:
+    struct Axes {
+        Vector4D right;
+        Vector4D up;
+        Vector4D back; // from the centre towards the eye
+    };
+    Axes axes() const;
+
     Vector4D centre{0.0f, 0.0f, 0.0f, 1.0f};
     float distance = 10.0f;
     float nearest = 1.0f;

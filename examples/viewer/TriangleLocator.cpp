@@ -13,21 +13,24 @@ namespace viewer {
 
 namespace {
 
-// Placing a centre again gives it back up to rounding, relative to the model's size.
-constexpr float sameCentreTolerance = 1.0e-4f;
+// Placing a corner again gives it back up to rounding, relative to the model's size.
+constexpr float sameCornerTolerance = 1.0e-4f;
 
 } // namespace
 
 std::optional<std::size_t> TriangleLocator::indexOf(korvum::IObject3D& object,
                                                     const korvum::Triangle& picked) {
-    const Vector4D target = picked.getIsoBaryCenter();
     std::optional<std::size_t> best;
     float bestDistance = 0.0f;
     std::size_t index = 0;
     const ShapeParts parts(object);
     for (const ShapeParts::Part& part : parts.get()) {
         for (const korvum::Triangle* triangle : part.shape->getTriangles()) {
-            const float distance = ((*part.placement) * triangle->getIsoBaryCenter() - target).norm3D();
+            float distance = 0.0f;
+            for (int corner = 0; corner < 3; ++corner) {
+                distance +=
+                    ((*part.placement) * *triangle->getPoint(corner) - *picked.getPoint(corner)).norm3D();
+            }
             if (!best || distance < bestDistance) {
                 best = index;
                 bestDistance = distance;
@@ -35,8 +38,8 @@ std::optional<std::size_t> TriangleLocator::indexOf(korvum::IObject3D& object,
             ++index;
         }
     }
-    const float scale = std::max(1.0f, target.norm3D());
-    if (best && bestDistance > sameCentreTolerance * scale) {
+    const float scale = std::max(1.0f, picked.getIsoBaryCenter().norm3D());
+    if (best && bestDistance > sameCornerTolerance * scale) {
         return std::nullopt;
     }
     return best;

@@ -25,6 +25,8 @@ constexpr float dragOrbitPerPixel = 0.01f;
 constexpr float zoomStep = 0.9f;
 constexpr float fieldAngle = 0.7853982f;
 constexpr int textMargin = 10;
+// The light comes with the camera, from above its left shoulder, so that the side looked at is lit.
+const Vector4D lightFromCamera(0.4f, -0.5f, -1.0f, 0.0f);
 constexpr const char* helpLine =
     "drag or arrows: orbit   wheel or +/-: zoom   L or 0-3: level   W: wireframe   "
     "right click: pick   Esc: quit";
@@ -121,6 +123,10 @@ bool ViewerApplication::updateView() {
         world->setView(camera.view());
         world->setCamera(camera.eye());
         world->updateCameraDirection();
+        Vector4D light = camera.toWorld(lightFromCamera);
+        light.normalize3D();
+        light.w = 1.0f;
+        world->setMainLight(light);
         cameraMoved = false;
     }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -220,6 +226,7 @@ void ViewerApplication::manageKey(GLFWwindow* w, int key, int, int action, int) 
     case GLFW_KEY_W:
         if (pressed) {
             wireframe = !wireframe;
+            Log() << "[Information] wireframe " << (wireframe ? "on" : "off");
             refreshText();
         }
         return;
