@@ -438,6 +438,10 @@ bool ApplicationVortall::updateWorld(float dt) {
     Application3D::updateWorld();
     manageJoystickAxis();
     if (isClient) {
+        if (isConnected && client) {
+            // Keeps the registration alive and sends again the requests not acknowledged.
+            client->maintainConnection();
+        }
         showRemoteUpdates();
         updateEnemiesDetail();
         return true;
@@ -900,7 +904,8 @@ void ApplicationVortall::requestMoveClient() {
     world->getView().invert(camera);
     request.add(camera);
     request.add(REQUEST_MoveClient);
-    client->writeServerACK(request);
+    // Only the newest camera matters: a newer move request replaces an unacknowledged one.
+    client->writeServerACK(request, REQUEST_MoveClient);
 }
 
 void ApplicationVortall::showRemoteUpdates() {
