@@ -32,8 +32,8 @@ bool PendingRequests::acknowledge(unsigned long long number, Clock::time_point n
             roundTripVariation = sample / 2;
             measured = true;
         } else {
-            const Clock::duration error = sample > smoothedRoundTrip ? sample - smoothedRoundTrip
-                                                                      : smoothedRoundTrip - sample;
+            const Clock::duration error =
+                sample > smoothedRoundTrip ? sample - smoothedRoundTrip : smoothedRoundTrip - sample;
             roundTripVariation = (roundTripVariation * 3 + error) / 4;
             smoothedRoundTrip = (smoothedRoundTrip * 7 + sample) / 8;
         }
@@ -70,8 +70,9 @@ PendingRequests::Clock::duration PendingRequests::timeoutLocked() const {
     if (!measured) {
         return firstTimeout;
     }
-    const Clock::duration wait = smoothedRoundTrip + std::max<Clock::duration>(roundTripVariation * 4, margin) + margin;
-    return std::clamp<Clock::duration>(wait, shortestTimeout, longestTimeout);
+    const Clock::duration wait =
+        smoothedRoundTrip + std::max<Clock::duration>(roundTripVariation * 4, margin) + margin;
+    return std::min(wait, longestTimeout);
 }
 
 std::size_t PendingRequests::size() const {

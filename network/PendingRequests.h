@@ -25,7 +25,6 @@ public:
     static constexpr std::size_t capacity = 256;
     static constexpr Clock::duration margin = std::chrono::milliseconds(25);
     static constexpr Clock::duration firstTimeout = std::chrono::milliseconds(200);
-    static constexpr Clock::duration shortestTimeout = std::chrono::milliseconds(40);
     static constexpr Clock::duration longestTimeout = std::chrono::seconds(1);
 
     void add(unsigned long long number, const Buffer& datagram, int topic, Clock::time_point now);

@@ -88,9 +88,10 @@ bool Server::checkAddClient(ClientStub& stub, int& index) {
     }
     for (int i = 0; i < clientCount; ++i) {
         if (now - hearings[i].lastHeard > silenceLimit) {
-            LogLine() << "[Information] a new client takes the entry of a client silent for "
-                      << std::chrono::duration_cast<std::chrono::milliseconds>(now - hearings[i].lastHeard).count()
-                      << " ms";
+            LogLine()
+                << "[Information] a new client takes the entry of a client silent for "
+                << std::chrono::duration_cast<std::chrono::milliseconds>(now - hearings[i].lastHeard).count()
+                << " ms";
             fillEntry(i, stub, now);
             index = i;
             return true;

@@ -111,7 +111,8 @@ bool Socket::receiveDatagram(Buffer& b, sockaddr_in& sender, in_addr& local, con
         received = recvmsg(handle, &message, MSG_TRUNC);
         error = errno;
         if (received >= 0) {
-            for (cmsghdr* item = CMSG_FIRSTHDR(&message); item != nullptr; item = CMSG_NXTHDR(&message, item)) {
+            for (cmsghdr* item = CMSG_FIRSTHDR(&message); item != nullptr;
+                 item = CMSG_NXTHDR(&message, item)) {
                 if (item->cmsg_level == IPPROTO_IP && item->cmsg_type == IP_PKTINFO) {
                     in_pktinfo info{};
                     std::memcpy(&info, CMSG_DATA(item), sizeof(info));

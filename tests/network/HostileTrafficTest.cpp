@@ -6,6 +6,7 @@
 #include "network/Client.h"
 #include "network/Server.h"
 #include "network/Socket.h"
+#include "tests/network/Messages.h"
 #include "tests/network/UdpPeer.h"
 #include "tests/support/LogCapture.h"
 
@@ -39,18 +40,6 @@ template <typename Check> bool eventually(Check check, std::chrono::milliseconds
         std::this_thread::sleep_for(2ms);
     }
     return true;
-}
-
-std::vector<std::uint8_t> bytesOf(const Buffer& b) {
-    return std::vector<std::uint8_t>(b.getData(), b.getData() + b.getLength());
-}
-
-std::vector<std::uint8_t> message(int payload, unsigned long long number, short kind) {
-    Buffer b(64);
-    b.add(payload);
-    b.add(number);
-    b.add(kind);
-    return bytesOf(b);
 }
 
 // Sends the hostile datagrams to one port and counts those the system took.
