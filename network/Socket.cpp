@@ -1,8 +1,8 @@
 #include "network/Socket.h"
 
+#include "foundation/Log.h"
 #include "network/Buffer.h"
 #include "network/ClientStub.h"
-#include "network/LogLine.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -32,8 +32,8 @@ Socket::~Socket() {
 }
 
 void Socket::dump() const {
-    LogLine() << "Socket handle: " << handle << " port: " << port << " host: " << host
-              << " address: " << dottedAddress(address) << ":" << ntohs(address.sin_port);
+    Log() << "Socket handle: " << handle << " port: " << port << " host: " << host
+          << " address: " << dottedAddress(address) << ":" << ntohs(address.sin_port);
 }
 
 bool Socket::createHandle() {
@@ -45,7 +45,7 @@ bool Socket::createHandle() {
 
 bool Socket::connectTo() {
     if (!createHandle()) {
-        LogLine() << "[ERROR] socket() is failing with error: " << errno;
+        Log() << "[ERROR] socket() is failing with error: " << errno;
         return false;
     }
     addrinfo hints{};
@@ -54,7 +54,7 @@ bool Socket::connectTo() {
     addrinfo* found = nullptr;
     resolved.clear();
     if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) {
-        LogLine() << "Unknown host" << host;
+        Log() << "Unknown host" << host;
         return false;
     }
     address = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
@@ -72,7 +72,7 @@ bool Socket::connectTo() {
 
 bool Socket::openConnections() {
     if (!createHandle()) {
-        LogLine() << "[ERROR] socket entrance not being created at first";
+        Log() << "[ERROR] socket entrance not being created at first";
         return false;
     }
     sockaddr_in local{};
@@ -80,7 +80,7 @@ bool Socket::openConnections() {
     local.sin_addr.s_addr = htonl(INADDR_ANY);
     local.sin_port = htons(static_cast<uint16_t>(port));
     if (bind(handle, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) != 0) {
-        LogLine() << "[ERROR] bind() for opening socket entrance";
+        Log() << "[ERROR] bind() for opening socket entrance";
         return false;
     }
     // Each datagram then tells the local address it was sent to: the reply must leave from
@@ -131,7 +131,7 @@ bool Socket::receiveDatagram(Buffer& b, sockaddr_in& sender, in_addr& local, con
         return false;
     }
     if (received < 0) {
-        LogLine line;
+        Log line;
         line << failureText;
         if (withErrorNumber) {
             line << error;
@@ -139,11 +139,9 @@ bool Socket::receiveDatagram(Buffer& b, sockaddr_in& sender, in_addr& local, con
         b.setLength(0);
         return false;
     }
-    LogLine() << "[Information] " << senderLabel << dottedAddress(sender)
-              << " Port: " << ntohs(sender.sin_port);
+    Log() << "[Information] " << senderLabel << dottedAddress(sender) << " Port: " << ntohs(sender.sin_port);
     if (static_cast<unsigned long long>(received) > b.getSize()) {
-        LogLine() << "[Warning] datagram of " << received << " bytes dropped: the buffer holds "
-                  << b.getSize();
+        Log() << "[Warning] datagram of " << received << " bytes dropped: the buffer holds " << b.getSize();
         b.setLength(0);
         return true;
     }
@@ -196,7 +194,7 @@ bool Socket::sendTo(const sockaddr_in& to, const Buffer& b, const in_addr& from)
     // MSG_NOSIGNAL: a send racing with wake() must fail, not raise SIGPIPE.
     ssize_t sent = sendmsg(handle, &message, MSG_NOSIGNAL);
     if (sent < 0 || static_cast<unsigned long long>(sent) != b.getLength()) {
-        LogLine() << "[ERROR] sendto() is failing";
+        Log() << "[ERROR] sendto() is failing";
         return false;
     }
     return true;

@@ -1,5 +1,5 @@
-#include "network/Buffer.h"
 #include "network/PendingRequests.h"
+#include "network/Buffer.h"
 #include "tests/network/Messages.h"
 
 #include <gtest/gtest.h>

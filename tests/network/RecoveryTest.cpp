@@ -128,7 +128,8 @@ TEST_P(RecoveryAtAddress, TheClientGetsItsStatesAndAcknowledgements) {
     EXPECT_TRUE(log.waitFor("[Information] client got ACK for: " + std::to_string(number) + "\n"));
     EXPECT_TRUE(play([&] { return client.pendingRequests() == 0; }));
     EXPECT_EQ(log.count("which is not its server"), 0u) << log.text();
-    const std::string reply = std::string("[Information] sender: ") + GetParam() + " Port: " + std::to_string(port);
+    const std::string reply =
+        std::string("[Information] sender: ") + GetParam() + " Port: " + std::to_string(port);
     EXPECT_GT(log.count(reply), 0u);
 }
 
@@ -150,13 +151,16 @@ TEST_F(Recovery, TheClientTakesStatesOnlyFromItsServersAddressAndPort) {
         int port;
         bool taken;
     };
-    const Source sources[] = {
-        {"127.0.0.3", port, false}, {"127.0.0.1", port, false}, {"127.0.0.2", port + 1, false}, {"127.0.0.2", port, true}};
+    const Source sources[] = {{"127.0.0.3", port, false},
+                              {"127.0.0.1", port, false},
+                              {"127.0.0.2", port + 1, false},
+                              {"127.0.0.2", port, true}};
     unsigned long long number = 1u << 30;
     for (const Source& source : sources) {
         Buffer drain(1024);
         client.readLastServer(drain);
-        ASSERT_TRUE(forger.send(source.address, source.port, "127.0.0.1", clientPort, message(666, ++number, 1)));
+        ASSERT_TRUE(
+            forger.send(source.address, source.port, "127.0.0.1", clientPort, message(666, ++number, 1)));
         // Nothing newer comes from the real server meanwhile: it is not playing.
         const bool arrived = [&] {
             for (int i = 0; i < 100; ++i) {
@@ -348,7 +352,9 @@ TEST_P(RecoveryLost, TheRequestIsSentAgainAndHandledOnce) {
 INSTANTIATE_TEST_SUITE_P(Losses, RecoveryLost,
                          ::testing::Values(LostCase{"Request", Direction::ToServer, 0},
                                            LostCase{"Acknowledgement", Direction::ToClient, 2}),
-                         [](const ::testing::TestParamInfo<LostCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LostCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A request that never gets through is sent a few times and then given up, unless a newer
 // request of its topic supersedes it: then it is not sent again at all.

@@ -118,7 +118,8 @@ private:
             ++(direction == Direction::ToServer ? droppedToServer : droppedToClient);
             return;
         }
-        ::sendto(through, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        ::sendto(through, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+                 sizeof to);
     }
 
     Drop drop;
