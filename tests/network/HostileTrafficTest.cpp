@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -140,10 +141,22 @@ TEST_F(HostileTraffic, AServerWithItsClientIgnoresAStrangersFloodAndServesTheCli
     connectClient();
     UdpPeer stranger;
     Flood flood(stranger);
-    flood.randomDatagrams(serverPort, 20000);
-    flood.everyKindButAcknowledged(serverPort);
-    for (int i = 0; i < 2000; ++i) {
-        flood.send(serverPort, message(-1, 5000 + i, 0)); // well-formed requests from a stranger
+    {
+        // The client keeps its registration alive meanwhile, as a playing client does.
+        std::atomic<bool> flooding{true};
+        std::thread keepAlive([&] {
+            while (flooding) {
+                client->maintainConnection();
+                std::this_thread::sleep_for(20ms);
+            }
+        });
+        flood.randomDatagrams(serverPort, 20000);
+        flood.everyKindButAcknowledged(serverPort);
+        for (int i = 0; i < 2000; ++i) {
+            flood.send(serverPort, message(-1, 5000 + i, 0)); // well-formed requests from a stranger
+        }
+        flooding = false;
+        keepAlive.join();
     }
     EXPECT_GT(flood.sent, 80000);
 
