@@ -113,7 +113,8 @@ public:
     }
     void removeData(const fs::path& relativeName) const { fs::remove(data() / relativeName); }
 
-    std::unique_ptr<ChildProcess> start(const XvfbDisplay& display) const {
+    // Starts the game with these command-line arguments.
+    std::unique_ptr<ChildProcess> start(const XvfbDisplay& display, const std::vector<std::string>& arguments = {}) const {
         ChildProcess::Options options;
         options.environment = display.environment();
         // The game unloads the OpenGL driver at its end (glfwTerminate); what the driver never
@@ -125,7 +126,9 @@ public:
             (sanitizerOptions != nullptr ? std::string(sanitizerOptions) + ":" : "") + "detect_leaks=0");
         options.outputFile = consoleFile();
         options.workingDirectory = root.path();
-        return std::make_unique<ChildProcess>(std::vector<std::string>{executable().string()}, options);
+        std::vector<std::string> command{executable().string()};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return std::make_unique<ChildProcess>(command, options);
     }
 
     std::string consoleText() const { return readFile(consoleFile()); }
