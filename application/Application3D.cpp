@@ -2,14 +2,11 @@
 #include "application/LogBuffer.h"
 
 #include <GLFW/glfw3.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "application/ApplicationManager3D.h"
 #include "application/World.h"
@@ -18,6 +15,7 @@
 #include "definition/Token.h"
 #include "foundation/FactoryManager.h"
 #include "foundation/Matrix4D.h"
+#include "foundation/Platform.h"
 #include "rendering/BaseGL.h"
 #include "rendering/GLBaseStructure.h"
 #include "rendering/OpenGLError.h"
@@ -196,7 +194,7 @@ bool Application3D::initGraphicObject() {
 
 bool Application3D::initShaderProgram() {
     bool sourceVerbose = false;
-    if (findConfiguration("Shaders", "SourceVerbose") != nullptr) {
+    if (hasConfiguration("Shaders", "SourceVerbose")) {
         std::cout << "[Information] shader source is now verbose" << std::endl;
         sourceVerbose = true;
     }
@@ -225,7 +223,7 @@ bool Application3D::initOpenGLVariables() {
 
 bool Application3D::initEvents() {
     ApplicationManager3D::getInstance()->syndicateWindow(window, this);
-    if (findConfiguration("Picking", "Verbose") != nullptr) {
+    if (hasConfiguration("Picking", "Verbose")) {
         pickingVerbose = true;
         std::cout << "[Information] Picking is now verbose" << std::endl;
     }
@@ -258,7 +256,7 @@ bool Application3D::initTextures() {
 
 bool Application3D::initModels() {
     bool modelVerbose = false;
-    if (findConfiguration("Models", "Verbose") != nullptr) {
+    if (hasConfiguration("Models", "Verbose")) {
         std::cout << "[Information] Model Manager is now verbose" << std::endl;
         modelVerbose = true;
     }
@@ -353,7 +351,7 @@ void Application3D::run() {
 }
 
 bool Application3D::releaseAll() {
-    const bool memoryVerbose = findConfiguration("Memory", "Verbose") != nullptr;
+    const bool memoryVerbose = hasConfiguration("Memory", "Verbose");
 
     std::cout << "[information] launch of delete world" << std::endl;
     if (world) {
@@ -538,9 +536,7 @@ void Application3D::moveAtSpawnPoint() {
 // Paths
 
 std::string Application3D::getExecutableName() {
-    std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : executable.string();
+    return Platform::executablePath();
 }
 
 bool Application3D::initPath() {
@@ -579,13 +575,11 @@ bool Application3D::findPathDefinition(const std::string& directory, std::string
     if (root == nullptr) {
         return false;
     }
-    root->startAttributes();
-    if (const std::string* relative = root->getNextAttributeValue("Relative")) {
+    if (const std::optional<std::string> relative = root->findString("Relative")) {
         result = directory + *relative;
         return true;
     }
-    root->startAttributes();
-    if (const std::string* absolute = root->getNextAttributeValue("Absolute")) {
+    if (const std::optional<std::string> absolute = root->findString("Absolute")) {
         result = *absolute;
         return true;
     }
@@ -618,11 +612,7 @@ bool Application3D::initConfig() {
 }
 
 Token* Application3D::findConfigurationSection(const std::string& element) const {
-    if (!configuration) {
-        return nullptr;
-    }
-    configuration->startAttributes();
-    Token* section = configuration->getNextAttribute(element);
+    Token* section = configuration ? configuration->find(element) : nullptr;
     if (section != nullptr) {
         section->startAttributes();
     }
@@ -630,20 +620,40 @@ Token* Application3D::findConfigurationSection(const std::string& element) const
 }
 
 Token* Application3D::findConfiguration(const std::string& element, const std::string& child) const {
-    Token* section = findConfigurationSection(element);
-    return section == nullptr ? nullptr : section->getNextAttribute(child);
+    const Token* section = findConfigurationSection(element);
+    return section == nullptr ? nullptr : section->find(child);
+}
+
+bool Application3D::hasConfiguration(const std::string& element, const std::string& child) const {
+    return findConfiguration(element, child) != nullptr;
 }
 
 bool Application3D::readConfigurationInt(const std::string& element, const std::string& child,
                                          int32_t& value) const {
-    Token* section = findConfigurationSection(element);
-    // A value that does not convert leaves the caller's value alone.
-    int32_t converted = 0;
-    if (section == nullptr || !section->getNextAttributeValueInt(child, converted)) {
-        return false;
+    const Token* section = findConfigurationSection(element);
+    const std::optional<int32_t> found = section == nullptr ? std::nullopt : section->findInt(child);
+    if (found) {
+        value = *found;
     }
-    value = converted;
-    return true;
+    return found.has_value();
+}
+
+int32_t Application3D::configurationInt(const std::string& element, const std::string& child,
+                                        int32_t fallback) const {
+    readConfigurationInt(element, child, fallback);
+    return fallback;
+}
+
+float Application3D::configurationFloat(const std::string& element, const std::string& child,
+                                        float fallback) const {
+    const Token* section = findConfigurationSection(element);
+    return section == nullptr ? fallback : section->readFloat(child, fallback);
+}
+
+std::string Application3D::configurationString(const std::string& element, const std::string& child,
+                                               const std::string& fallback) const {
+    const Token* section = findConfigurationSection(element);
+    return section == nullptr ? fallback : section->readString(child, fallback);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -661,12 +671,11 @@ std::string Application3D::createLogFile(const std::string& baseName) {
     for (int attempt = 0; attempt < logNameAttempts; ++attempt) {
         const std::string candidate =
             attempt == 0 ? baseName + ".log" : baseName + "_" + std::to_string(attempt) + ".log";
-        const int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (descriptor >= 0) {
-            ::close(descriptor);
+        const Platform::Creation creation = Platform::createExclusive(candidate);
+        if (creation == Platform::Creation::Created) {
             return candidate;
         }
-        if (errno != EEXIST) {
+        if (creation == Platform::Creation::Failed) {
             break;
         }
     }
@@ -674,9 +683,7 @@ std::string Application3D::createLogFile(const std::string& baseName) {
 }
 
 bool Application3D::initLog() {
-    const std::time_t now = std::time(nullptr);
-    std::tm localTime{};
-    localtime_r(&now, &localTime);
+    const std::tm localTime = Platform::localTime(std::time(nullptr));
     const std::string baseName = path + makeLogBaseName(applicationName, localTime);
     const std::string fileName = createLogFile(baseName);
 

@@ -126,13 +126,21 @@ class Application3D : public Object {
     int32_t requestedX = 0;
     int32_t requestedY = 0;
 
-private:
-    // The first top-level element of that name in the configuration, its lookup cursor at
-    // its first child; null without one.
+    // Lookups in "config.def": `element` is a top-level element, `child` one of its children;
+    // the first element of a name counts. A missing configuration, element or child, or a
+    // value that does not convert, gives null, false or the fallback.
+    // The top-level element, its lookup cursor at its first child.
     Token* findConfigurationSection(const std::string& element) const;
-    // The first child of that name of the configuration's top-level element `element`.
     Token* findConfiguration(const std::string& element, const std::string& child) const;
+    bool hasConfiguration(const std::string& element, const std::string& child) const;
+    // True when read; value is left alone otherwise.
     bool readConfigurationInt(const std::string& element, const std::string& child, int32_t& value) const;
+    int32_t configurationInt(const std::string& element, const std::string& child, int32_t fallback) const;
+    float configurationFloat(const std::string& element, const std::string& child, float fallback) const;
+    std::string configurationString(const std::string& element, const std::string& child,
+                                    const std::string& fallback) const;
+
+private:
     // Creates the log file under a name no other start has taken; empty name on failure.
     std::string createLogFile(const std::string& baseName);
     void restoreStandardOutput();

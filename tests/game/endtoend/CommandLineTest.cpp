@@ -81,7 +81,7 @@ TEST(GameCommandLine, OptionsThatEndAtOnceSayWhyAndStartNothing) {
     const Case cases[] = {
         {{"--help"}, 0, usage, ""},
         {{"-h"}, 0, usage, ""},
-        {{"--version"}, 0, "Vortall 1.0.0\n", ""},
+        {{"--version"}, 0, std::string("Vortall ") + VORTALL_VERSION + "\n", ""},
         {{"--bogus"}, 2, "", "Vortall: unknown option: --bogus\n" + usage},
         {{"--server", "70000"}, 2, "", "Vortall: --server: \"70000\" is not a UDP port (1 to 65535)\n" + usage},
         {{"--connect"}, 2, "", "Vortall: --connect needs a value\n" + usage},
