@@ -24,8 +24,8 @@ public:
     static constexpr double defaultScreenshotDelay = 5.0;
 
     enum class Outcome {
-        Run,   // start the game with the options below
-        Help,  // print usage() on the standard output, exit 0
+        Run,  // start the game with the options below
+        Help, // print usage() on the standard output, exit 0
         Version,
         Error, // print error and usage() on the standard error, exit 2
     };

@@ -16,7 +16,8 @@ void apply(const korvum::CommandLine& options, korvum::ApplicationVortall& game)
         game.path = options.dataDirectory;
     }
     game.roleChoice = options.role;
-    if (options.role == korvum::CommandLine::Role::Server || options.role == korvum::CommandLine::Role::Client) {
+    if (options.role == korvum::CommandLine::Role::Server ||
+        options.role == korvum::CommandLine::Role::Client) {
         game.serverAddress = options.serverAddress;
         game.port = options.port;
     }

@@ -97,7 +97,8 @@ TEST(CommandLine, MistakesAreNamed) {
         {{"--connect", "host:"}, "--connect: \"\" is not a UDP port (1 to 65535)"},
         {{"--connect", "host:70000"}, "--connect: \"70000\" is not a UDP port (1 to 65535)"},
         {{"--server", "--connect", "host"}, "--connect: choose one of --server, --connect and --standalone"},
-        {{"--standalone", "--standalone"}, "--standalone: choose one of --server, --connect and --standalone"},
+        {{"--standalone", "--standalone"},
+         "--standalone: choose one of --server, --connect and --standalone"},
         {{"--data"}, "--data needs a value"},
         {{"--data", ""}, "--data needs a directory"},
         {{"--window", "800"}, "--window: \"800\" is not WIDTHxHEIGHT in pixels (1 to 16384)"},
@@ -124,9 +125,9 @@ TEST(CommandLine, MistakesAreNamed) {
 TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = CommandLine::usage();
     EXPECT_EQ(usage.rfind("Usage: Vortall [OPTION]...\n", 0), 0u);
-    for (const char* option : {"--server [PORT]", "--connect HOST[:PORT]", "--standalone", "--data DIR",
-                               "--window WxH", "--position X,Y", "--screenshot FILE", "--after SECONDS",
-                               "--help", "--version"}) {
+    for (const char* option :
+         {"--server [PORT]", "--connect HOST[:PORT]", "--standalone", "--data DIR", "--window WxH",
+          "--position X,Y", "--screenshot FILE", "--after SECONDS", "--help", "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -63,10 +63,9 @@ struct Png {
 
 // "Position: X,Y" and "Geometry: WxH" of a window, as xdotool reports them.
 std::string windowGeometry(const XvfbDisplay& display, pid_t pid) {
-    const CommandResult found = runCommand(
-        {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name", "^Vortall$",
-         "getwindowgeometry"},
-        display.environment(), 10s);
+    const CommandResult found = runCommand({"xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                            std::to_string(pid), "--name", "^Vortall$", "getwindowgeometry"},
+                                           display.environment(), 10s);
     return found.output;
 }
 
@@ -83,16 +82,25 @@ TEST(GameCommandLine, OptionsThatEndAtOnceSayWhyAndStartNothing) {
         {{"-h"}, 0, usage, ""},
         {{"--version"}, 0, std::string("Vortall ") + VORTALL_VERSION + "\n", ""},
         {{"--bogus"}, 2, "", "Vortall: unknown option: --bogus\n" + usage},
-        {{"--server", "70000"}, 2, "", "Vortall: --server: \"70000\" is not a UDP port (1 to 65535)\n" + usage},
+        {{"--server", "70000"},
+         2,
+         "",
+         "Vortall: --server: \"70000\" is not a UDP port (1 to 65535)\n" + usage},
         {{"--connect"}, 2, "", "Vortall: --connect needs a value\n" + usage},
         {{"--server", "--standalone"},
          2,
          "",
          "Vortall: --standalone: choose one of --server, --connect and --standalone\n" + usage},
-        {{"--window", "wide"}, 2, "", "Vortall: --window: \"wide\" is not WIDTHxHEIGHT in pixels (1 to 16384)\n"},
+        {{"--window", "wide"},
+         2,
+         "",
+         "Vortall: --window: \"wide\" is not WIDTHxHEIGHT in pixels (1 to 16384)\n"},
         {{"--position", "1;2"}, 2, "", "Vortall: --position: \"1;2\" is not X,Y in pixels\n"},
         {{"--after", "3"}, 2, "", "Vortall: --after goes with --screenshot FILE\n"},
-        {{"--data", "/no/such/directory"}, 2, "", "Vortall: --data: /no/such/directory/ is not a directory\n"},
+        {{"--data", "/no/such/directory"},
+         2,
+         "",
+         "Vortall: --data: /no/such/directory/ is not a directory\n"},
     };
     GameInstallation game("command_line_exits");
     game.configure(smallView());
@@ -118,7 +126,8 @@ TEST(GameCommandLine, PlacesItsWindowTakesItsPictureAndEndsByItself) {
     ASSERT_TRUE(display.isReady());
     GameInstallation game("command_line_screenshot");
     // The configuration asks for a server and another size: the command line wins.
-    game.configure(smallView() + "<isServer>\n  <port>" + std::to_string(freeUdpPort()) + "</port>\n</isServer>\n");
+    game.configure(smallView() + "<isServer>\n  <port>" + std::to_string(freeUdpPort()) +
+                   "</port>\n</isServer>\n");
     const auto process = game.start(display, {"--standalone", "--window", "320x200", "--position", "30,40",
                                               "--screenshot", "shot.png", "--after", "4"});
     ASSERT_TRUE(game.waitForLogLine("[Success] world initialized")) << game.describe();
@@ -172,14 +181,15 @@ TEST(GameCommandLine, DataOptionWinsOverPathDef) {
     // path.def now names an empty directory, where the game cannot start.
     const fs::path empty = game.bin().parent_path() / "empty";
     fs::create_directories(empty);
-    std::ofstream(game.bin() / "path.def", std::ios::trunc) << "<Absolute>" << empty.string() << "/</Absolute>";
+    std::ofstream(game.bin() / "path.def", std::ios::trunc)
+        << "<Absolute>" << empty.string() << "/</Absolute>";
 
     EXPECT_EQ(game.start(display, {"--after", "0", "--screenshot", "first.png"})->wait(60s), 1)
         << game.describe();
     EXPECT_TRUE(game.logFiles().empty());
 
-    const auto process = game.start(display, {"--data", game.data().string(), "--screenshot", "second.png",
-                                              "--after", "0"});
+    const auto process =
+        game.start(display, {"--data", game.data().string(), "--screenshot", "second.png", "--after", "0"});
     EXPECT_EQ(process->wait(60s), 0) << game.describe();
     ASSERT_EQ(game.logFiles().size(), 1u) << game.describe();
     EXPECT_NE(game.consoleText().find("Path changed: " + game.data().string() + "/\n"), std::string::npos)
@@ -195,14 +205,16 @@ TEST(GameCommandLine, RolesFromTheCommandLineWinOverTheConfiguration) {
     GameInstallation clientGame("command_line_client");
     // Neither configuration names this port; the client's even asks for a server.
     serverGame.configure(smallView());
-    clientGame.configure(smallView() + "<isServer>\n  <port>" + std::to_string(freeUdpPort()) + "</port>\n</isServer>\n");
+    clientGame.configure(smallView() + "<isServer>\n  <port>" + std::to_string(freeUdpPort()) +
+                         "</port>\n</isServer>\n");
 
     const auto server = serverGame.start(display, {"--server", std::to_string(port), "--position", "700,0"});
     ASSERT_TRUE(serverGame.waitForLogLine("[Success] world initialized")) << serverGame.describe();
-    const auto client = clientGame.start(display, {"--connect", "127.0.0.1:" + std::to_string(port),
-                                                   "--position", "0,0"});
+    const auto client =
+        clientGame.start(display, {"--connect", "127.0.0.1:" + std::to_string(port), "--position", "0,0"});
     ASSERT_TRUE(clientGame.waitForLogLine("[Success] world initialized")) << clientGame.describe();
-    EXPECT_TRUE(clientGame.waitForLogLine("[Information] Server message Id: ", 30s, 10)) << clientGame.describe();
+    EXPECT_TRUE(clientGame.waitForLogLine("[Information] Server message Id: ", 30s, 10))
+        << clientGame.describe();
 
     EXPECT_EQ(serverGame.countLogLines("[Information] application is server (command line)"), 1u);
     EXPECT_EQ(serverGame.countLogLines("Port: " + std::to_string(port)), 1u);
@@ -211,7 +223,8 @@ TEST(GameCommandLine, RolesFromTheCommandLineWinOverTheConfiguration) {
               1u);
     EXPECT_EQ(clientGame.countLogLines("[Information] application is server"), 0u);
 
-    for (auto [game, process] : {std::pair{&clientGame, client.get()}, std::pair{&serverGame, server.get()}}) {
+    for (auto [game, process] :
+         {std::pair{&clientGame, client.get()}, std::pair{&serverGame, server.get()}}) {
         const std::optional<GameWindow> window = GameWindow::find(display, process->pid());
         ASSERT_TRUE(window.has_value());
         ASSERT_TRUE(window->pressKey("Escape"));

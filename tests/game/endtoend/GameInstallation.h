@@ -114,7 +114,8 @@ public:
     void removeData(const fs::path& relativeName) const { fs::remove(data() / relativeName); }
 
     // Starts the game with these command-line arguments.
-    std::unique_ptr<ChildProcess> start(const XvfbDisplay& display, const std::vector<std::string>& arguments = {}) const {
+    std::unique_ptr<ChildProcess> start(const XvfbDisplay& display,
+                                        const std::vector<std::string>& arguments = {}) const {
         ChildProcess::Options options;
         options.environment = display.environment();
         // The game unloads the OpenGL driver at its end (glfwTerminate); what the driver never

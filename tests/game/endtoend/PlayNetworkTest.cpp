@@ -33,8 +33,8 @@ struct Placed {
 // The visible game windows of the display with their process and place.
 std::vector<Placed> gameWindows(const XvfbDisplay& display) {
     std::vector<Placed> placed;
-    const CommandResult ids = runCommand({"xdotool", "search", "--all", "--onlyvisible", "--name", "^Vortall$"},
-                                         display.environment(), 10s);
+    const CommandResult ids = runCommand(
+        {"xdotool", "search", "--all", "--onlyvisible", "--name", "^Vortall$"}, display.environment(), 10s);
     for (const std::string& id : linesOf(ids.output)) {
         Placed window;
         const CommandResult pid = runCommand({"xdotool", "getwindowpid", id}, display.environment(), 10s);
@@ -69,7 +69,8 @@ protected:
         options.environment.emplace_back("VORTALL_PLAY_EXECUTABLE", game.executable().string());
         options.outputFile = game.bin() / "play.txt";
         play = std::make_unique<ChildProcess>(
-            std::vector<std::string>{std::string(VORTALL_SOURCE_DIR) + "/scripts/play", "--network"}, options);
+            std::vector<std::string>{std::string(VORTALL_SOURCE_DIR) + "/scripts/play", "--network"},
+            options);
         ASSERT_TRUE(waitUntil([&] { return gameWindows(display).size() == 2; }, 60s)) << describe();
         const std::vector<Placed> windows = gameWindows(display);
         for (const Placed& window : windows) {
@@ -119,9 +120,9 @@ protected:
 };
 
 TEST_F(PlayNetwork, TwoWindowsSideBySideEachShowingTheOthersShipAndEndingTogether) {
-    EXPECT_FALSE(overlap(server, client)) << server.x << "," << server.y << " " << server.width << "x"
-                                          << server.height << " / " << client.x << "," << client.y << " "
-                                          << client.width << "x" << client.height;
+    EXPECT_FALSE(overlap(server, client))
+        << server.x << "," << server.y << " " << server.width << "x" << server.height << " / " << client.x
+        << "," << client.y << " " << client.width << "x" << client.height;
     EXPECT_GT(server.width, 800);
     EXPECT_LT(server.x, client.x) << "the server is on the left";
 
