@@ -17,6 +17,7 @@
 #include "game/Joystick.h"
 #include "game/PhysicalObject.h"
 #include "game/Pool.h"
+#include "game/RecentViews.h"
 
 namespace korvum {
 
@@ -136,6 +137,8 @@ class ApplicationVortall : public Application3D {
     std::unique_ptr<Client> client;
     std::unique_ptr<Server> server;
     int port = 0;
+    // Client: the views around its recent move requests, which states only echo.
+    RecentViews recentViews;
     // The role chosen on the command line; FromConfiguration leaves it to "config.def".
     // Server and Client take their address and port from serverAddress and port.
     CommandLine::Role roleChoice = CommandLine::Role::FromConfiguration;

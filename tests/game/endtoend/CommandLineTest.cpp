@@ -128,8 +128,9 @@ TEST(GameCommandLine, PlacesItsWindowTakesItsPictureAndEndsByItself) {
     // The configuration asks for a server and another size: the command line wins.
     game.configure(smallView() + "<isServer>\n  <port>" + std::to_string(freeUdpPort()) +
                    "</port>\n</isServer>\n");
-    const auto process = game.start(display, {"--standalone", "--window", "320x200", "--position", "30,40",
-                                              "--screenshot", "shot.png", "--after", "4"});
+    const auto process = game.start(display, {},
+                                    {"--standalone", "--window", "320x200", "--position", "30,40",
+                                     "--screenshot", "shot.png", "--after", "4"});
     ASSERT_TRUE(game.waitForLogLine("[Success] world initialized")) << game.describe();
     std::string geometry;
     waitUntil(
@@ -165,7 +166,8 @@ TEST(GameCommandLine, APictureThatCannotBeWrittenFailsTheRun) {
     ASSERT_TRUE(display.isReady());
     GameInstallation game("command_line_unwritable");
     game.configure(smallView());
-    const auto process = game.start(display, {"--screenshot", "/no/such/directory/shot.png", "--after", "0"});
+    const auto process =
+        game.start(display, {}, {"--screenshot", "/no/such/directory/shot.png", "--after", "0"});
     EXPECT_EQ(process->wait(60s), 1) << game.describe();
     EXPECT_NE(game.consoleText().find("Vortall: screenshot not written to /no/such/directory/shot.png: "),
               std::string::npos)
@@ -184,12 +186,12 @@ TEST(GameCommandLine, DataOptionWinsOverPathDef) {
     std::ofstream(game.bin() / "path.def", std::ios::trunc)
         << "<Absolute>" << empty.string() << "/</Absolute>";
 
-    EXPECT_EQ(game.start(display, {"--after", "0", "--screenshot", "first.png"})->wait(60s), 1)
+    EXPECT_EQ(game.start(display, {}, {"--after", "0", "--screenshot", "first.png"})->wait(60s), 1)
         << game.describe();
     EXPECT_TRUE(game.logFiles().empty());
 
-    const auto process =
-        game.start(display, {"--data", game.data().string(), "--screenshot", "second.png", "--after", "0"});
+    const auto process = game.start(
+        display, {}, {"--data", game.data().string(), "--screenshot", "second.png", "--after", "0"});
     EXPECT_EQ(process->wait(60s), 0) << game.describe();
     ASSERT_EQ(game.logFiles().size(), 1u) << game.describe();
     EXPECT_NE(game.consoleText().find("Path changed: " + game.data().string() + "/\n"), std::string::npos)
@@ -208,10 +210,11 @@ TEST(GameCommandLine, RolesFromTheCommandLineWinOverTheConfiguration) {
     clientGame.configure(smallView() + "<isServer>\n  <port>" + std::to_string(freeUdpPort()) +
                          "</port>\n</isServer>\n");
 
-    const auto server = serverGame.start(display, {"--server", std::to_string(port), "--position", "700,0"});
+    const auto server =
+        serverGame.start(display, {}, {"--server", std::to_string(port), "--position", "700,0"});
     ASSERT_TRUE(serverGame.waitForLogLine("[Success] world initialized")) << serverGame.describe();
-    const auto client =
-        clientGame.start(display, {"--connect", "127.0.0.1:" + std::to_string(port), "--position", "0,0"});
+    const auto client = clientGame.start(
+        display, {}, {"--connect", "127.0.0.1:" + std::to_string(port), "--position", "0,0"});
     ASSERT_TRUE(clientGame.waitForLogLine("[Success] world initialized")) << clientGame.describe();
     EXPECT_TRUE(clientGame.waitForLogLine("[Information] Server message Id: ", 30s, 10))
         << clientGame.describe();

@@ -113,8 +113,9 @@ public:
     }
     void removeData(const fs::path& relativeName) const { fs::remove(data() / relativeName); }
 
-    // Starts the game with these command-line arguments.
-    std::unique_ptr<ChildProcess> start(const XvfbDisplay& display,
+    // The launcher's words go before the executable (for example to run it in a network namespace),
+    // the arguments after it (its command line).
+    std::unique_ptr<ChildProcess> start(const XvfbDisplay& display, std::vector<std::string> launcher = {},
                                         const std::vector<std::string>& arguments = {}) const {
         ChildProcess::Options options;
         options.environment = display.environment();
@@ -127,9 +128,9 @@ public:
             (sanitizerOptions != nullptr ? std::string(sanitizerOptions) + ":" : "") + "detect_leaks=0");
         options.outputFile = consoleFile();
         options.workingDirectory = root.path();
-        std::vector<std::string> command{executable().string()};
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        return std::make_unique<ChildProcess>(command, options);
+        launcher.push_back(executable().string());
+        launcher.insert(launcher.end(), arguments.begin(), arguments.end());
+        return std::make_unique<ChildProcess>(launcher, options);
     }
 
     std::string consoleText() const { return readFile(consoleFile()); }
