@@ -1,10 +1,10 @@
 #include "examples/viewer/ViewerApplication.h"
 
 #include "application/World.h"
-#include "examples/viewer/Screenshot.h"
 #include "examples/viewer/TriangleLocator.h"
 #include "foundation/Log.h"
 #include "geometry/Triangle.h"
+#include "rendering/FramePicture.h"
 #include "rendering/GLEntryPoint.h"
 #include "scene/IClone3D.h"
 #include "scene/ModelManager.h"
@@ -165,10 +165,11 @@ void ViewerApplication::refreshText() {
 
 void ViewerApplication::takeScreenshot() {
     std::string error;
-    if (Screenshot::write(options.screenshotFile, width, height, error)) {
+    if (korvum::FramePicture::write(options.screenshotFile, width, height, error)) {
         Log() << "[Information] screenshot written to " << options.screenshotFile;
     } else {
-        std::cerr << "vortall-viewer: the screenshot cannot be written: " << error << std::endl;
+        std::cerr << "vortall-viewer: the screenshot cannot be written to " << options.screenshotFile << ": "
+                  << error << std::endl;
         screenshotFailed = true;
     }
     glfwSetWindowShouldClose(window, GLFW_TRUE);

@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "<dir>/broken.obj: no model could be read from it (the loader's messages above say where)"},
         Refusal{{shippedData + "asteroid.obj", "--screenshot", "<dir>/no/such/folder.png"},
                 1,
-                "the screenshot cannot be written: <dir>/no/such/folder.png"}));
+                "the screenshot cannot be written to <dir>/no/such/folder.png: "}));
 
 // Pixels in a box that differ between two pictures of the same size.
 std::size_t changedPixels(const Picture& a, const Picture& b, int left, int top, int right, int bottom) {
