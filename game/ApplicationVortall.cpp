@@ -660,8 +660,11 @@ Explosion* ApplicationVortall::getFreeExplosion() {
 // Controls
 
 void ApplicationVortall::manageKey(GLFWwindow* w, int key, int scancode, int action, int mods) {
+    const Matrix4D viewBefore = world ? world->getView() : Matrix4D();
     Application3D::manageKey(w, key, scancode, action, mods);
-    if (isClient && isConnected) {
+    if (isClient && isConnected && world) {
+        // States still carry the view the key moved away from until the request's round trip is over.
+        recentViews.remember(viewBefore, RecentViews::Clock::now());
         requestMoveClient();
     }
 }
@@ -869,6 +872,7 @@ void ApplicationVortall::requestMoveClient() {
     Buffer request(bufferSize);
     Matrix4D camera;
     world->getView().invert(camera);
+    recentViews.remember(world->getView(), RecentViews::Clock::now());
     request.add(camera);
     request.add(REQUEST_MoveClient);
     client->writeServerACK(request);
@@ -900,7 +904,11 @@ bool ApplicationVortall::showRemoteImpacts(Buffer& b) {
     if (!EntityState::readCamera(b, view)) {
         return false;
     }
-    world->setView(view);
+    // A view that only echoes one of the client's own recent ones would take it back in time;
+    // one the server changed (a hit, a blow) is taken.
+    if (!recentViews.contains(view, RecentViews::Clock::now())) {
+        world->setView(view);
+    }
     return true;
 }
 

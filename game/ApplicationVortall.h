@@ -15,6 +15,7 @@
 #include "game/Joystick.h"
 #include "game/PhysicalObject.h"
 #include "game/Pool.h"
+#include "game/RecentViews.h"
 
 namespace korvum {
 
@@ -128,6 +129,8 @@ class ApplicationVortall : public Application3D {
     std::unique_ptr<Client> client;
     std::unique_ptr<Server> server;
     int port = 0;
+    // Client: the views around its recent move requests, which states only echo.
+    RecentViews recentViews;
 
 private:
     // Respawns one asteroid 245 units from the camera or the avatar (the draws are in order).

@@ -113,7 +113,9 @@ public:
     }
     void removeData(const fs::path& relativeName) const { fs::remove(data() / relativeName); }
 
-    std::unique_ptr<ChildProcess> start(const XvfbDisplay& display) const {
+    // The launcher's words go before the executable (for example to run it in a network namespace).
+    std::unique_ptr<ChildProcess> start(const XvfbDisplay& display,
+                                        std::vector<std::string> launcher = {}) const {
         ChildProcess::Options options;
         options.environment = display.environment();
         // The game unloads the OpenGL driver at its end (glfwTerminate); what the driver never
@@ -125,7 +127,8 @@ public:
             (sanitizerOptions != nullptr ? std::string(sanitizerOptions) + ":" : "") + "detect_leaks=0");
         options.outputFile = consoleFile();
         options.workingDirectory = root.path();
-        return std::make_unique<ChildProcess>(std::vector<std::string>{executable().string()}, options);
+        launcher.push_back(executable().string());
+        return std::make_unique<ChildProcess>(launcher, options);
     }
 
     std::string consoleText() const { return readFile(consoleFile()); }
