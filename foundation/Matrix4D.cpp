@@ -430,9 +430,13 @@ void writeRows(std::ostream& out, const Matrix4D& matrix) {
 } // namespace
 
 void Matrix4D::dump() const {
+    Log() << rowsText();
+}
+
+std::string Matrix4D::rowsText() const {
     std::ostringstream rows;
     writeRows(rows, *this);
-    Log() << rows.str();
+    return rows.str();
 }
 
 bool Matrix4D::save(std::ostream& out) const {
