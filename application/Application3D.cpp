@@ -165,9 +165,21 @@ bool Application3D::initWindow() {
         height = value;
         Log() << "[Information] Height for view changed:" << value;
     }
+    if (requestedWidth > 0 && requestedHeight > 0) {
+        width = requestedWidth;
+        height = requestedHeight;
+        std::cout << "[Information] window size requested: " << width << "x" << height << std::endl;
+    }
+    // A window placed by the program is shown only once it stands where it was asked to.
+    glfwWindowHint(GLFW_VISIBLE, positionRequested ? GLFW_FALSE : GLFW_TRUE);
     window = glfwCreateWindow(width, height, applicationName.c_str(), nullptr, nullptr);
     if (window == nullptr) {
         return false;
+    }
+    if (positionRequested) {
+        glfwSetWindowPos(window, requestedX, requestedY);
+        glfwShowWindow(window);
+        Log() << "[Information] window position requested: " << requestedX << "," << requestedY;
     }
     Log() << "[Success] Window created";
     glfwMakeContextCurrent(window);
