@@ -168,7 +168,7 @@ bool Application3D::initWindow() {
     if (requestedWidth > 0 && requestedHeight > 0) {
         width = requestedWidth;
         height = requestedHeight;
-        std::cout << "[Information] window size requested: " << width << "x" << height << std::endl;
+        Log() << "[Information] window size requested: " << width << "x" << height;
     }
     // A window placed by the program is shown only once it stands where it was asked to.
     glfwWindowHint(GLFW_VISIBLE, positionRequested ? GLFW_FALSE : GLFW_TRUE);
