@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <optional>
 #include <regex>
@@ -20,6 +19,7 @@
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XWindow.h"
 #include "tests/support/XvfbDisplay.h"
 
@@ -39,17 +39,6 @@ std::string readFile(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
-
 // One start of the viewer; its standard output and error go to a file of its own directory.
 class ViewerRun {
 public:
@@ -57,13 +46,7 @@ public:
         std::vector<std::string> command{VORTALL_VIEWER};
         command.insert(command.end(), arguments.begin(), arguments.end());
         ChildProcess::Options options;
-        options.environment = display.environment();
-        // The viewer unloads the OpenGL driver at its end, after which the driver's own
-        // allocations cannot be told from the viewer's: no leak check on the program itself.
-        const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
-        options.environment.emplace_back(
-            "ASAN_OPTIONS",
-            (sanitizerOptions != nullptr ? std::string(sanitizerOptions) + ":" : "") + "detect_leaks=0");
+        options.environment = display.programEnvironment();
         options.outputFile = outputFile();
         options.workingDirectory = directory.path();
         process = std::make_unique<ChildProcess>(command, options);

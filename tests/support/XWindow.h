@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XvfbDisplay.h"
 
 // An RGB picture, top row first.
@@ -53,21 +54,20 @@ public:
     // The visible window of the process whose name matches the pattern, once it is mapped.
     static std::optional<XWindow> find(const XvfbDisplay& display, pid_t pid, const std::string& namePattern,
                                        std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        for (;;) {
-            const CommandResult found = runCommand({"xdotool", "search", "--all", "--onlyvisible", "--pid",
-                                                    std::to_string(pid), "--name", namePattern},
-                                                   display.environment(), std::chrono::seconds(10));
-            std::istringstream lines(found.output);
-            std::string id;
-            if (std::getline(lines, id) && !id.empty()) {
-                return XWindow(display, id);
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
-                return std::nullopt;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::string id;
+        waitUntil(
+            [&] {
+                const CommandResult found = runCommand({"xdotool", "search", "--all", "--onlyvisible",
+                                                        "--pid", std::to_string(pid), "--name", namePattern},
+                                                       display.environment(), std::chrono::seconds(10));
+                std::istringstream lines(found.output);
+                return static_cast<bool>(std::getline(lines, id)) && !id.empty();
+            },
+            timeout);
+        if (id.empty()) {
+            return std::nullopt;
         }
+        return XWindow(display, id);
     }
 
     // Places the window's top-left corner on the screen (there is no window manager).
