@@ -24,6 +24,7 @@
 #include "rendering/ShaderProgramBase.h"
 #include "rendering/ShaderProgramManager.h"
 #include "rendering/TextFont.h"
+#include "rendering/TextOverlay.h"
 #include "rendering/TextProvider.h"
 #include "rendering/TextureManager.h"
 #include "scene/IClone3D.h"
@@ -126,6 +127,8 @@ ApplicationVortall::~ApplicationVortall() {
 bool ApplicationVortall::releaseAll() {
     stopNetwork();
     isConnected = false;
+    // Its font and program are OpenGL objects: they go while the context exists.
+    statusOverlay.reset();
     return Application3D::releaseAll();
 }
 
@@ -168,7 +171,39 @@ bool ApplicationVortall::initWorld() {
         // Optional: a missing font only costs the banner.
         initTextBanner();
     }
+    if (isClient) {
+        initConnectionStatus();
+    }
     return true;
+}
+
+bool ApplicationVortall::initConnectionStatus() {
+    connectionStatus = std::make_unique<ConnectionStatus>(serverAddress, port);
+    statusOverlay = std::make_unique<TextOverlay>();
+    if (!statusOverlay->load(path)) {
+        // Optional as well: without its font the client only lacks the status line.
+        statusOverlay.reset();
+        return false;
+    }
+    statusOverlay->setPosition(statusMargin, statusMargin);
+    statusOverlay->setLineHeight(statusLineHeight);
+    return true;
+}
+
+bool ApplicationVortall::updateView() {
+    Application3D::updateView();
+    drawConnectionStatus();
+    return true;
+}
+
+void ApplicationVortall::drawConnectionStatus() {
+    if (!connectionStatus || !statusOverlay) {
+        return;
+    }
+    const std::string line = connectionStatus->line(ConnectionStatus::Clock::now());
+    statusOverlay->setLines({line});
+    statusOverlay->setVisible(!line.empty());
+    statusOverlay->draw(width, height);
 }
 
 void ApplicationVortall::initPhysic() {
@@ -887,6 +922,9 @@ void ApplicationVortall::showRemoteUpdates() {
     if (!client->readLastServer(state, number)) {
         std::cout << "[Information] No update from server !" << std::endl;
         return;
+    }
+    if (connectionStatus) {
+        connectionStatus->stateShown(ConnectionStatus::Clock::now());
     }
     std::cout << "[Information] Server message Id: " << number << std::endl;
     std::cout << "Length of buffer after receiving: " << state.getLength() << std::endl;

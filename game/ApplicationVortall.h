@@ -8,6 +8,7 @@
 #include "foundation/Matrix4D.h"
 #include "foundation/Vector4D.h"
 #include "game/Bullet.h"
+#include "game/ConnectionStatus.h"
 #include "game/Enemy.h"
 #include "game/Explosion.h"
 #include "game/ForceBlow.h"
@@ -23,6 +24,7 @@ class Buffer;
 class Client;
 class IClone3D;
 class Server;
+class TextOverlay;
 
 // The game: fifty asteroids, fifty laser bullets, twenty explosions, a pool of blows and the
 // other player's ship, all alive for the whole run. A standalone or server instance simulates
@@ -59,10 +61,16 @@ class ApplicationVortall : public Application3D {
     bool initServer();
     bool initClient();
     bool connectToServer();
+    // Client: the status line over the scene while it waits for its server or has lost it.
+    bool initConnectionStatus();
 
     // Stops and joins the network agents before the framework's teardown: the process ends
     // with exit() right after it, and a reading thread must not outlive what it logs into.
     bool releaseAll() override;
+
+    // Draws the world, then the client's connection status over it.
+    bool updateView() override;
+    void drawConnectionStatus();
 
     // Simulation step.
     bool updateWorld(float dt) override;
@@ -131,6 +139,11 @@ class ApplicationVortall : public Application3D {
     int port = 0;
     // Client: the views around its recent move requests, which states only echo.
     RecentViews recentViews;
+    // Client: when its states came, and the line that tells it; the line's margin and height in pixels.
+    std::unique_ptr<ConnectionStatus> connectionStatus;
+    std::unique_ptr<TextOverlay> statusOverlay;
+    static constexpr int statusMargin = 10;
+    static constexpr int statusLineHeight = 20;
 
 private:
     // Respawns one asteroid 245 units from the camera or the avatar (the draws are in order).

@@ -68,8 +68,11 @@ public:
     }
 
     bool reply(const std::vector<std::uint8_t>& bytes) const {
-        return sendTo(ntohs(lastSender.sin_port), bytes);
+        return sendTo(lastSenderPort(), bytes);
     }
+
+    // The port of the last datagram's sender.
+    int lastSenderPort() const { return ntohs(lastSender.sin_port); }
 
 private:
     int handle = -1;
