@@ -165,9 +165,22 @@ bool Application3D::initWindow() {
         height = value;
         std::cout << "[Information] Height for view changed:" << value << std::endl;
     }
+    if (requestedWidth > 0 && requestedHeight > 0) {
+        width = requestedWidth;
+        height = requestedHeight;
+        std::cout << "[Information] window size requested: " << width << "x" << height << std::endl;
+    }
+    // A window placed by the program is shown only once it stands where it was asked to.
+    glfwWindowHint(GLFW_VISIBLE, positionRequested ? GLFW_FALSE : GLFW_TRUE);
     window = glfwCreateWindow(width, height, applicationName.c_str(), nullptr, nullptr);
     if (window == nullptr) {
         return false;
+    }
+    if (positionRequested) {
+        glfwSetWindowPos(window, requestedX, requestedY);
+        glfwShowWindow(window);
+        std::cout << "[Information] window position requested: " << requestedX << "," << requestedY
+                  << std::endl;
     }
     std::cout << "[Success] Window created" << std::endl;
     glfwMakeContextCurrent(window);

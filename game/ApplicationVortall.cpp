@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <optional>
 
@@ -21,6 +22,7 @@
 #include "network/Client.h"
 #include "network/NetworkManager.h"
 #include "network/Server.h"
+#include "rendering/FramePicture.h"
 #include "rendering/ShaderProgramBase.h"
 #include "rendering/ShaderProgramManager.h"
 #include "rendering/TextFont.h"
@@ -129,7 +131,45 @@ bool ApplicationVortall::releaseAll() {
     isConnected = false;
     // Its font and program are OpenGL objects: they go while the context exists.
     statusOverlay.reset();
-    return Application3D::releaseAll();
+    // A screenshot that was asked for and not written makes the run a failure.
+    return Application3D::releaseAll() && !screenshotFailed;
+}
+
+bool ApplicationVortall::updateView() {
+    Application3D::updateView();
+    drawConnectionStatus();
+    takeScreenshotWhenDue();
+    if (stopRequested.exchange(false)) {
+        std::cout << "[Information] stop requested: the game ends" << std::endl;
+        glfwSetWindowShouldClose(window, GLFW_TRUE);
+    }
+    return true;
+}
+
+void ApplicationVortall::takeScreenshotWhenDue() {
+    if (screenshotFile.empty()) {
+        return;
+    }
+    const double now = glfwGetTime();
+    if (firstFrameTime < 0.0) {
+        firstFrameTime = now;
+    }
+    if (now - firstFrameTime < screenshotDelay) {
+        return;
+    }
+    std::string error;
+    if (FramePicture::write(screenshotFile, width, height, error)) {
+        std::cout << "[Information] screenshot written: " << screenshotFile << std::endl;
+        std::printf("[information] screenshot written to %s\n", screenshotFile.c_str());
+    } else {
+        std::cout << "[ERROR] screenshot not written: " << screenshotFile << ": " << error << std::endl;
+        std::fprintf(stderr, "Vortall: screenshot not written to %s: %s\n", screenshotFile.c_str(),
+                     error.c_str());
+        screenshotFailed = true;
+    }
+    std::fflush(stdout);
+    screenshotFile.clear();
+    glfwSetWindowShouldClose(window, GLFW_TRUE);
 }
 
 void ApplicationVortall::stopNetwork() {
@@ -187,12 +227,6 @@ bool ApplicationVortall::initConnectionStatus() {
     }
     statusOverlay->setPosition(statusMargin, statusMargin);
     statusOverlay->setLineHeight(statusLineHeight);
-    return true;
-}
-
-bool ApplicationVortall::updateView() {
-    Application3D::updateView();
-    drawConnectionStatus();
     return true;
 }
 
@@ -369,6 +403,25 @@ bool ApplicationVortall::isBannerRequested() {
 }
 
 bool ApplicationVortall::getNetworkConfiguration() {
+    switch (roleChoice) {
+    case CommandLine::Role::Standalone:
+        std::cout << "[Information] application plays alone (command line)" << std::endl;
+        return false;
+    case CommandLine::Role::Server:
+        std::cout << "[Information] application is server (command line)" << std::endl;
+        std::cout << "Port: " << port << std::endl;
+        isServer = true;
+        isClient = false;
+        return true;
+    case CommandLine::Role::Client:
+        std::cout << "[Information] application is client of " << serverAddress << ":" << port
+                  << " (command line)" << std::endl;
+        isServer = false;
+        isClient = true;
+        return true;
+    case CommandLine::Role::FromConfiguration:
+        break;
+    }
     if (!configuration) {
         return false;
     }

@@ -20,9 +20,11 @@ TEST(ConnectionStatus, WaitingUntilTheFirstStateThenNothingUntilTwoSecondsWithou
         milliseconds sinceState;
         const char* line;
     };
-    for (const Case& c : {Case{milliseconds(0), ""}, Case{milliseconds(1000), ""}, Case{milliseconds(2000), ""},
-                          Case{milliseconds(2001), "Server lost"}, Case{milliseconds(3600000), "Server lost"}}) {
-        EXPECT_EQ(status.line(start + milliseconds(100) + c.sinceState), c.line) << c.sinceState.count() << " ms";
+    for (const Case& c :
+         {Case{milliseconds(0), ""}, Case{milliseconds(1000), ""}, Case{milliseconds(2000), ""},
+          Case{milliseconds(2001), "Server lost"}, Case{milliseconds(3600000), "Server lost"}}) {
+        EXPECT_EQ(status.line(start + milliseconds(100) + c.sinceState), c.line)
+            << c.sinceState.count() << " ms";
     }
     // A state again: the line goes at once.
     status.stateShown(start + milliseconds(5000));

@@ -67,9 +67,7 @@ public:
                         sizeof to) == static_cast<ssize_t>(bytes.size());
     }
 
-    bool reply(const std::vector<std::uint8_t>& bytes) const {
-        return sendTo(lastSenderPort(), bytes);
-    }
+    bool reply(const std::vector<std::uint8_t>& bytes) const { return sendTo(lastSenderPort(), bytes); }
 
     // The port of the last datagram's sender.
     int lastSenderPort() const { return ntohs(lastSender.sin_port); }

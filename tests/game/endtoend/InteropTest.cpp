@@ -26,7 +26,8 @@ TEST(GameInterop, OurServerServesAPlainClientThatNeverSpeaksAgain) {
     ASSERT_TRUE(display.isReady());
     const int port = freePort();
     GameInstallation serverGame("interop_server");
-    serverGame.configure(smallView(60) + "<isServer>\n  <port>" + std::to_string(port) + "</port>\n</isServer>\n");
+    serverGame.configure(smallView(60) + "<isServer>\n  <port>" + std::to_string(port) +
+                         "</port>\n</isServer>\n");
     const auto server = serverGame.start(display);
     ASSERT_TRUE(serverGame.waitForLogLine("[Success] world initialized")) << serverGame.describe();
 
@@ -67,7 +68,8 @@ TEST(GameInterop, OurClientPlaysAgainstAPlainServer) {
                          std::to_string(server.port()) + "</port>\n</server>\n");
     const auto client = clientGame.start(display);
     ASSERT_TRUE(clientGame.waitForLogLine("[Success] world initialized")) << clientGame.describe();
-    ASSERT_TRUE(clientGame.waitForLogLine("[Information] Server message Id: ", 20s, 25)) << clientGame.describe();
+    ASSERT_TRUE(clientGame.waitForLogLine("[Information] Server message Id: ", 20s, 25))
+        << clientGame.describe();
     // The empty world of the plain server: every entity dead, nothing but the two cameras.
     EXPECT_EQ(clientGame.countLogLines("Length of buffer after receiving: 248"),
               clientGame.countLogLines("[Information] Server message Id: "));

@@ -39,8 +39,8 @@ std::string serverConfiguration(int port, int farDistance) {
 }
 
 std::string clientConfiguration(int port, int farDistance = 300) {
-    return smallView(farDistance) + "<server>\n  <address>127.0.0.1</address>\n  <port>" + std::to_string(port) +
-           "</port>\n</server>\n";
+    return smallView(farDistance) + "<server>\n  <address>127.0.0.1</address>\n  <port>" +
+           std::to_string(port) + "</port>\n</server>\n";
 }
 
 // The numbers that follow a prefix in the log lines that start with it.

@@ -44,7 +44,8 @@ public:
     // A spawn request (up, velocity, origin, code 0) sent once; its number.
     unsigned long long requestSpawn() {
         std::vector<std::uint8_t> bytes;
-        for (const float value : {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, -200.0f, 0.0f, 0.0f, 0.0f, -10.0f, 1.0f}) {
+        for (const float value :
+             {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, -200.0f, 0.0f, 0.0f, 0.0f, -10.0f, 1.0f}) {
             std::uint32_t bits = 0;
             std::memcpy(&bits, &value, sizeof bits);
             for (int b = 0; b < 4; ++b) {
