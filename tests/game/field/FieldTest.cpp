@@ -1,5 +1,7 @@
 // The real game between two network namespaces: a server answering from the address its
 // client sent to, requests that get through a lossy link, and a partition that heals.
+#include <iostream>
+
 #include "tests/game/field/FieldGame.h"
 
 namespace field {
@@ -34,6 +36,8 @@ TEST_F(FieldGame, AtTenPercentLossAHundredClicksFireAtLeastNinetyNineBulletsAndN
     // Far enough apart that a free bullet is always there (each flies at most five seconds).
     ASSERT_TRUE(clientWindow->clickRepeatedly(100, 150ms));
     const std::size_t handled = settledCount([&] { return spawnsHandled(); }, 3s, 30s);
+    std::cout << "[ measured ] spawn requests handled at 10 % loss each way: " << handled << " of 100"
+              << std::endl;
     EXPECT_GE(handled, 99u) << "spawn requests handled by the server";
     EXPECT_LE(handled, 100u) << "a request handled twice fires two bullets";
 }
