@@ -246,17 +246,24 @@ TEST_P(MultiplayerPath, TheClientPlaysAndEachClickFiresOneBullet) {
     client.cursorY = gametest::viewHeight / 2;
     clicked = true;
     client.manageButton(nullptr, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
-    ASSERT_TRUE(waitFor([&] { return server.bullets[0].isAlive && client.client->pendingRequests() == 0; },
-                        [&] { stepBoth(); }));
+    // The bullet may hit something and die while the client waits for the acknowledgement: what
+    // counts is that it flew, and that the server handled one request.
+    bool fired = false;
+    bool shown = false;
+    const auto flying = [&] {
+        stepBoth();
+        fired = fired || server.bullets[0].isAlive;
+        shown = shown || client.bullets[0].isAlive;
+    };
+    ASSERT_TRUE(waitFor([&] { return fired && shown && client.client->pendingRequests() == 0; }, flying));
     // Long enough for any further sending to arrive and be handled.
     for (int step = 0; step < 25; ++step) {
-        stepBoth();
+        flying();
         std::this_thread::sleep_for(std::chrono::milliseconds(4));
     }
-    EXPECT_TRUE(server.bullets[0].isAlive);
+    EXPECT_EQ(log.count("Manager request - "), 1u) << "one click, one request handled";
     EXPECT_FALSE(server.bullets[1].isAlive) << "one click, one bullet";
     EXPECT_EQ(dropped.load(), GetParam().throughRelay);
-    EXPECT_TRUE(waitFor([&] { return client.bullets[0].isAlive; }, [&] { stepBoth(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
