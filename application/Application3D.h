@@ -118,6 +118,13 @@ class Application3D : public Object {
     Vector4D lightDirection{3.0f, -1.0f, -1.0f, 1.0f};
     Vector4D phong{0.2f, 0.8f, 0.8f, 2.0f};
     Vector4D backgroundColor{0.5f, 0.5f, 0.6f, 1.0f};
+    // Window placement asked for by the program itself (the game's command line), applied by
+    // initWindow over the monitor's size and the configuration's: a size of 0 is not asked for.
+    int32_t requestedWidth = 0;
+    int32_t requestedHeight = 0;
+    bool positionRequested = false;
+    int32_t requestedX = 0;
+    int32_t requestedY = 0;
 
     // Lookups in "config.def": `element` is a top-level element, `child` one of its children;
     // the first element of a name counts. A missing configuration, element or child, or a

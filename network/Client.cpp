@@ -2,11 +2,13 @@
 
 #include "foundation/Log.h"
 
-#include <arpa/inet.h>
+#include <algorithm>
 
 namespace korvum {
 
-Client::Client() : lastServerMessage(bufferSize) {}
+Client::Client() : lastServerMessage(bufferSize) {
+    lastServerMessage.setRestartAfter(restartAfter);
+}
 
 Client::~Client() {
     stopReadingThread();
@@ -38,9 +40,7 @@ bool Client::initReadPoolLastServer() {
         return false;
     }
     Log() << "[Information] client is sending connection message to server !";
-    Buffer connection(1024);
-    connection.add("[Test message shall be removed] first connection message for testing !");
-    writeServerNACK(connection);
+    sendConnectionMessage(Clock::now());
     isReading = true;
     if (!startReadingThread([this] { threadRead(this); })) {
         isReading = false;
@@ -67,12 +67,52 @@ bool Client::writeServerNACK(Buffer& b) {
     return writeServer(b);
 }
 
+void Client::sendConnectionMessage(Clock::time_point now) {
+    Buffer connection(1024);
+    connection.add("[Test message shall be removed] first connection message for testing !");
+    writeServerNACK(connection);
+    lastConnectionMessage = now;
+}
+
 bool Client::writeServerACK(Buffer& b) {
+    return writeServerACK(b, PendingRequests::noTopic);
+}
+
+bool Client::writeServerACK(Buffer& b, int topic) {
+    const unsigned long long number = messageId;
     if (!prepareMessageWithCode(b, kindAcknowledged)) {
         Log() << "[ERROR] message to small for writing to server in ACK operation !";
+    } else {
+        pending.add(number, b, topic, Clock::now());
     }
     writeServer(b);
     return true;
+}
+
+void Client::maintainConnection() {
+    maintainConnection(Clock::now());
+}
+
+void Client::maintainConnection(Clock::time_point now) {
+    if (socket == nullptr || !socket->isOpen()) {
+        return;
+    }
+    const Clock::rep seen = lastStateSeen.load();
+    const bool statesArrive = seen != noTime && now - Clock::time_point(Clock::duration(seen)) < stateGap;
+    if (now - lastConnectionMessage >= (statesArrive ? keepAliveInterval : waitingInterval)) {
+        sendConnectionMessage(now);
+    }
+    for (const Buffer& request : pending.takeDue(now)) {
+        writeServer(request);
+    }
+}
+
+Client::Clock::duration Client::sinceServerState() const {
+    const Clock::rep last = lastState.load();
+    if (last == noTime) {
+        return Clock::duration::max();
+    }
+    return Clock::now() - Clock::time_point(Clock::duration(last));
 }
 
 bool Client::readServer(Buffer& b) {
@@ -88,17 +128,27 @@ bool Client::readLastServer(Buffer& b, unsigned long long& number) {
 }
 
 bool Client::manageMessageNACK(const Buffer& b, const unsigned long long& number) {
-    return lastServerMessage.push(b, number);
+    const Clock::time_point now = Clock::now();
+    lastStateSeen = stamp(now);
+    if (!lastServerMessage.push(b, number, now)) {
+        return false;
+    }
+    lastState = stamp(now);
+    return true;
 }
 
 void Client::manageACK(const unsigned long long& number) {
     Log() << "[Information] client got ACK for: " << number;
+    pending.acknowledge(number, Clock::now());
 }
 
-bool Client::isFromServer(const sockaddr_in& sender) const {
-    const sockaddr_in& server = socket->getAddress();
-    return sender.sin_family == AF_INET && sender.sin_port == server.sin_port &&
-           sender.sin_addr.s_addr == server.sin_addr.s_addr;
+bool Client::isFromServer(const SocketAddress& sender) const {
+    if (sender.port != socket->getAddress().port) {
+        return false;
+    }
+    // The address it sent to comes first among them.
+    const std::vector<std::uint32_t>& addresses = socket->getResolvedAddresses();
+    return std::find(addresses.begin(), addresses.end(), sender.host) != addresses.end();
 }
 
 void Client::acknowledge(unsigned long long number) {
@@ -112,7 +162,7 @@ void Client::threadRead(Client* client) {
     Log() << "[Information] size buffer: " << client->bufferSize;
     Buffer b(client->bufferSize);
     Log() << "[Information] client starts listening";
-    sockaddr_in sender{};
+    SocketAddress sender;
     while (client->isReading) {
         if (client->socket == nullptr || !client->socket->receive(b, sender)) {
             if (client->isReading) {
@@ -122,10 +172,8 @@ void Client::threadRead(Client* client) {
         }
         // Only the server the client resolved may feed its mailbox or acknowledge its requests.
         if (!client->isFromServer(sender)) {
-            char text[INET_ADDRSTRLEN] = {};
-            inet_ntop(AF_INET, &sender.sin_addr, text, sizeof(text));
-            Log() << "[Warning] client dropped a datagram from " << text
-                  << " Port: " << ntohs(sender.sin_port) << ", which is not its server";
+            Log() << "[Warning] client dropped a datagram from " << sender.hostText()
+                  << " Port: " << sender.port << ", which is not its server";
             continue;
         }
         if (b.getLength() < headerLength) {

@@ -2,17 +2,14 @@
 
 #include "foundation/Log.h"
 
-#include <arpa/inet.h>
-
-#include <cstring>
-
 namespace korvum {
 
 ClientStub::ClientStub() : NetworkAgent(nullptr) {
     isActive = false;
 }
 
-ClientStub::ClientStub(const ClientStub& other) : NetworkAgent(other.socket), address(other.address) {
+ClientStub::ClientStub(const ClientStub& other)
+    : NetworkAgent(other.socket), address(other.address), localAddress(other.localAddress) {
     isActive = other.isActive.load();
 }
 
@@ -20,23 +17,22 @@ ClientStub& ClientStub::operator=(const ClientStub& other) {
     if (this != &other) {
         socket = other.socket;
         address = other.address;
+        localAddress = other.localAddress;
         isActive = other.isActive.load();
     }
     return *this;
 }
 
 void ClientStub::dump() const {
-    char text[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &address.sin_addr, text, sizeof(text));
-    Log() << "ClientStub isActive: " << isActive << " address: " << text
-          << " Port: " << ntohs(address.sin_port);
+    Log() << "ClientStub isActive: " << isActive << " address: " << address.hostText()
+          << " Port: " << address.port;
 }
 
 bool ClientStub::operator==(const ClientStub& other) const {
     if (isActive != other.isActive) {
         Log() << "[Information] clientstub are not active consistently";
     }
-    if (std::memcmp(&address, &other.address, sizeof(address)) != 0) {
+    if (address != other.address) {
         Log() << "[Information] sockin addr are not the same";
         return false;
     }
@@ -47,7 +43,7 @@ bool ClientStub::write(const Buffer& b) const {
     if (!isActive || socket == nullptr) {
         return false;
     }
-    return socket->sendTo(address, b);
+    return socket->sendTo(address, b, localAddress);
 }
 
 } // namespace korvum

@@ -9,16 +9,24 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace korvum {
 
 namespace {
 
-std::string dottedAddress(const sockaddr_in& address) {
-    char text[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &address.sin_addr, text, sizeof(text));
-    return text;
+sockaddr_in toSystem(const SocketAddress& address) {
+    sockaddr_in system{};
+    system.sin_family = AF_INET;
+    system.sin_addr.s_addr = htonl(address.host);
+    system.sin_port = htons(address.port);
+    return system;
+}
+
+SocketAddress fromSystem(const sockaddr_in& system) {
+    return SocketAddress{ntohl(system.sin_addr.s_addr), ntohs(system.sin_port)};
 }
 
 } // namespace
@@ -31,7 +39,7 @@ Socket::~Socket() {
 
 void Socket::dump() const {
     Log() << "Socket handle: " << handle << " port: " << port << " host: " << host
-          << " address: " << dottedAddress(address) << ":" << ntohs(address.sin_port);
+          << " address: " << address.hostText() << ":" << address.port;
 }
 
 bool Socket::createHandle() {
@@ -50,12 +58,19 @@ bool Socket::connectTo() {
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_DGRAM;
     addrinfo* found = nullptr;
+    resolved.clear();
     if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) {
         Log() << "Unknown host" << host;
         return false;
     }
-    address = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    address.sin_port = htons(static_cast<uint16_t>(port));
+    address = fromSystem(*reinterpret_cast<const sockaddr_in*>(found->ai_addr));
+    address.port = static_cast<std::uint16_t>(port);
+    for (const addrinfo* entry = found; entry != nullptr; entry = entry->ai_next) {
+        const std::uint32_t one = fromSystem(*reinterpret_cast<const sockaddr_in*>(entry->ai_addr)).host;
+        if (std::find(resolved.begin(), resolved.end(), one) == resolved.end()) {
+            resolved.push_back(one);
+        }
+    }
     freeaddrinfo(found);
     return true;
 }
@@ -73,21 +88,44 @@ bool Socket::openConnections() {
         Log() << "[ERROR] bind() for opening socket entrance";
         return false;
     }
+    // Each datagram then tells the local address it was sent to: the reply must leave from
+    // it, or a client that sent to another of this host's addresses drops the reply.
+    const int on = 1;
+    setsockopt(handle, IPPROTO_IP, IP_PKTINFO, &on, sizeof(on));
     return true;
 }
 
-bool Socket::receiveDatagram(Buffer& b, sockaddr_in& sender, const char* failureText, bool withErrorNumber,
-                             const char* senderLabel) const {
+bool Socket::receiveDatagram(Buffer& b, SocketAddress& senderAddress, std::uint32_t& local,
+                             const char* failureText, bool withErrorNumber, const char* senderLabel) const {
     ssize_t received = -1;
     int error = ESHUTDOWN;
+    local = SocketAddress::anyHost;
+    sockaddr_in sender{};
     while (!woken) {
-        socklen_t senderLength = sizeof(sender);
         sender = sockaddr_in{};
+        iovec data{b.getData(), b.getSize()};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+        msghdr message{};
+        message.msg_name = &sender;
+        message.msg_namelen = sizeof(sender);
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof(control);
         // MSG_TRUNC makes the call return the datagram's real length, so that a datagram
         // cut to fit the buffer is recognised instead of read as a shorter message.
-        received = recvfrom(handle, b.getData(), b.getSize(), MSG_TRUNC, reinterpret_cast<sockaddr*>(&sender),
-                            &senderLength);
+        received = recvmsg(handle, &message, MSG_TRUNC);
         error = errno;
+        if (received >= 0) {
+            for (cmsghdr* item = CMSG_FIRSTHDR(&message); item != nullptr;
+                 item = CMSG_NXTHDR(&message, item)) {
+                if (item->cmsg_level == IPPROTO_IP && item->cmsg_type == IP_PKTINFO) {
+                    in_pktinfo info{};
+                    std::memcpy(&info, CMSG_DATA(item), sizeof(info));
+                    local = ntohl(info.ipi_spec_dst.s_addr);
+                }
+            }
+        }
         if (received >= 0 || error != EINTR) {
             break;
         }
@@ -107,7 +145,8 @@ bool Socket::receiveDatagram(Buffer& b, sockaddr_in& sender, const char* failure
         b.setLength(0);
         return false;
     }
-    Log() << "[Information] " << senderLabel << dottedAddress(sender) << " Port: " << ntohs(sender.sin_port);
+    senderAddress = fromSystem(sender);
+    Log() << "[Information] " << senderLabel << senderAddress.hostText() << " Port: " << senderAddress.port;
     if (static_cast<unsigned long long>(received) > b.getSize()) {
         Log() << "[Warning] datagram of " << received << " bytes dropped: the buffer holds " << b.getSize();
         b.setLength(0);
@@ -118,26 +157,50 @@ bool Socket::receiveDatagram(Buffer& b, sockaddr_in& sender, const char* failure
 }
 
 bool Socket::receive(Buffer& b) const {
-    sockaddr_in sender;
+    SocketAddress sender;
     return receive(b, sender);
 }
 
-bool Socket::receive(Buffer& b, sockaddr_in& sender) const {
-    return receiveDatagram(b, sender, "[ERROR] recvfrom() is failing with error: ", true, "sender: ");
+bool Socket::receive(Buffer& b, SocketAddress& sender) const {
+    std::uint32_t local = SocketAddress::anyHost;
+    return receiveDatagram(b, sender, local, "[ERROR] recvfrom() is failing with error: ", true, "sender: ");
 }
 
 bool Socket::receiveFrom(ClientStub& from, Buffer& b) const {
-    return receiveDatagram(b, from.address, "[ERROR] recvfrom() is failing", false, "client: ");
+    return receiveDatagram(b, from.address, from.localAddress, "[ERROR] recvfrom() is failing", false,
+                           "client: ");
 }
 
 bool Socket::send(const Buffer& b) const {
     return sendTo(address, b);
 }
 
-bool Socket::sendTo(const sockaddr_in& to, const Buffer& b) const {
+bool Socket::sendTo(const SocketAddress& to, const Buffer& b) const {
+    return sendTo(to, b, SocketAddress::anyHost);
+}
+
+bool Socket::sendTo(const SocketAddress& toAddress, const Buffer& b, std::uint32_t from) const {
+    sockaddr_in to = toSystem(toAddress);
+    iovec data{const_cast<unsigned char*>(b.getData()), b.getLength()};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+    msghdr message{};
+    message.msg_name = &to;
+    message.msg_namelen = sizeof(to);
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    if (from != SocketAddress::anyHost) {
+        message.msg_control = control;
+        message.msg_controllen = sizeof(control);
+        cmsghdr* item = CMSG_FIRSTHDR(&message);
+        item->cmsg_level = IPPROTO_IP;
+        item->cmsg_type = IP_PKTINFO;
+        item->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+        in_pktinfo info{};
+        info.ipi_spec_dst.s_addr = htonl(from);
+        std::memcpy(CMSG_DATA(item), &info, sizeof(info));
+    }
     // MSG_NOSIGNAL: a send racing with wake() must fail, not raise SIGPIPE.
-    ssize_t sent = sendto(handle, b.getData(), b.getLength(), MSG_NOSIGNAL,
-                          reinterpret_cast<const sockaddr*>(&to), sizeof(to));
+    ssize_t sent = sendmsg(handle, &message, MSG_NOSIGNAL);
     if (sent < 0 || static_cast<unsigned long long>(sent) != b.getLength()) {
         Log() << "[ERROR] sendto() is failing";
         return false;
