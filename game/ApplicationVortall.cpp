@@ -26,6 +26,7 @@
 #include "rendering/ShaderProgramBase.h"
 #include "rendering/ShaderProgramManager.h"
 #include "rendering/TextFont.h"
+#include "rendering/TextOverlay.h"
 #include "rendering/TextProvider.h"
 #include "rendering/TextureManager.h"
 #include "scene/IClone3D.h"
@@ -128,12 +129,15 @@ ApplicationVortall::~ApplicationVortall() {
 bool ApplicationVortall::releaseAll() {
     stopNetwork();
     isConnected = false;
+    // Its font and program are OpenGL objects: they go while the context exists.
+    statusOverlay.reset();
     // A screenshot that was asked for and not written makes the run a failure.
     return Application3D::releaseAll() && !screenshotFailed;
 }
 
 bool ApplicationVortall::updateView() {
     Application3D::updateView();
+    drawConnectionStatus();
     takeScreenshotWhenDue();
     if (stopRequested.exchange(false)) {
         Log() << "[Information] stop requested: the game ends";
@@ -207,7 +211,33 @@ bool ApplicationVortall::initWorld() {
         // Optional: a missing font only costs the banner.
         initTextBanner();
     }
+    if (isClient) {
+        initConnectionStatus();
+    }
     return true;
+}
+
+bool ApplicationVortall::initConnectionStatus() {
+    connectionStatus = std::make_unique<ConnectionStatus>(serverAddress, port);
+    statusOverlay = std::make_unique<TextOverlay>();
+    if (!statusOverlay->load(path)) {
+        // Optional as well: without its font the client only lacks the status line.
+        statusOverlay.reset();
+        return false;
+    }
+    statusOverlay->setPosition(statusMargin, statusMargin);
+    statusOverlay->setLineHeight(statusLineHeight);
+    return true;
+}
+
+void ApplicationVortall::drawConnectionStatus() {
+    if (!connectionStatus || !statusOverlay) {
+        return;
+    }
+    const std::string line = connectionStatus->line(ConnectionStatus::Clock::now());
+    statusOverlay->setLines({line});
+    statusOverlay->setVisible(!line.empty());
+    statusOverlay->draw(width, height);
 }
 
 void ApplicationVortall::initPhysic() {
@@ -950,6 +980,9 @@ void ApplicationVortall::showRemoteUpdates() {
     if (!client->readLastServer(state, number)) {
         Log() << "[Information] No update from server !";
         return;
+    }
+    if (connectionStatus) {
+        connectionStatus->stateShown(ConnectionStatus::Clock::now());
     }
     Log() << "[Information] Server message Id: " << number;
     Log() << "Length of buffer after receiving: " << state.getLength();
