@@ -661,6 +661,10 @@ std::string Application3D::createLogFile(const std::string& baseName) {
 }
 
 bool Application3D::initLog() {
+    if (logBuffer) {
+        // The standard output still writes into the open log: end it before its file goes.
+        endLog();
+    }
     const std::time_t now = std::time(nullptr);
     std::tm localTime{};
     localtime_r(&now, &localTime);

@@ -305,6 +305,28 @@ TEST(Log, NeverTruncatesALogOfAnotherStart) {
     }
 }
 
+TEST(Log, ASecondStartEndsTheFirstLogBeforeOpeningItsOwn) {
+    TemporaryDirectory directory;
+    Application3D application;
+    application.path = directory.name();
+    application.applicationName = "Unit";
+    std::streambuf* console = std::cout.rdbuf();
+    ASSERT_TRUE(application.initLog());
+    std::cout << "first" << std::endl;
+    ASSERT_TRUE(application.initLog());
+    std::cout << "second" << std::endl;
+    ASSERT_TRUE(application.endLog());
+    EXPECT_EQ(std::cout.rdbuf(), console);
+
+    std::multiset<std::string> contents;
+    for (const std::string& name : logFilesIn(directory.name())) {
+        contents.insert(readFile(directory.name() + name));
+    }
+    const std::string start = "[information] Start logging events on 'out' flow stream\n";
+    const std::string end = "[information] End logging events\n";
+    EXPECT_EQ(contents, (std::multiset<std::string>{start + "first\n" + end, start + "second\n" + end}));
+}
+
 TEST(Log, AnUnwritableDirectoryKeepsTheConsole) {
     Application3D application;
     application.path = "/proc/";
