@@ -1,6 +1,6 @@
 #include "network/Buffer.h"
 
-#include "network/LogLine.h"
+#include "foundation/Log.h"
 
 #include <algorithm>
 #include <bit>
@@ -32,7 +32,7 @@ Buffer& Buffer::operator=(const Buffer& other) {
 }
 
 void Buffer::dump() const {
-    LogLine() << "Buffer size: " << size << " length: " << length;
+    Log() << "Buffer size: " << size << " length: " << length;
 }
 
 void Buffer::reSize(unsigned long long newSize) {

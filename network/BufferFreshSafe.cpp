@@ -1,6 +1,6 @@
 #include "network/BufferFreshSafe.h"
 
-#include "network/LogLine.h"
+#include "foundation/Log.h"
 
 namespace korvum {
 
@@ -8,8 +8,8 @@ BufferFreshSafe::BufferFreshSafe(unsigned long long size) : Buffer(size) {}
 
 void BufferFreshSafe::dump() const {
     std::lock_guard<std::mutex> lock(mutex);
-    LogLine() << "BufferFreshSafe size: " << getSize() << " length: " << getLength()
-              << " messageId: " << messageId << " consumed: " << consumed;
+    Log() << "BufferFreshSafe size: " << getSize() << " length: " << getLength()
+          << " messageId: " << messageId << " consumed: " << consumed;
 }
 
 bool BufferFreshSafe::push(const Buffer& message, unsigned long long number) {

@@ -1,6 +1,6 @@
 #include "network/Client.h"
 
-#include "network/LogLine.h"
+#include "foundation/Log.h"
 
 #include <arpa/inet.h>
 
@@ -34,17 +34,17 @@ bool Client::initConnection() {
 
 bool Client::initReadPoolLastServer() {
     if (isReading || readingThreadRunning()) {
-        LogLine() << "[ERROR] client is already reading server in pooling !";
+        Log() << "[ERROR] client is already reading server in pooling !";
         return false;
     }
-    LogLine() << "[Information] client is sending connection message to server !";
+    Log() << "[Information] client is sending connection message to server !";
     Buffer connection(1024);
     connection.add("[Test message shall be removed] first connection message for testing !");
     writeServerNACK(connection);
     isReading = true;
     if (!startReadingThread([this] { threadRead(this); })) {
         isReading = false;
-        LogLine() << "[ERROR] thread init";
+        Log() << "[ERROR] thread init";
         return false;
     }
     return true;
@@ -52,7 +52,7 @@ bool Client::initReadPoolLastServer() {
 
 bool Client::endReadPoolLastServer() {
     isReading = false;
-    LogLine() << "[Information] client requested end of pooling";
+    Log() << "[Information] client requested end of pooling";
     return true;
 }
 
@@ -62,14 +62,14 @@ bool Client::writeServer(const Buffer& b) {
 
 bool Client::writeServerNACK(Buffer& b) {
     if (!prepareMessageWithCode(b, kindUnacknowledged)) {
-        LogLine() << "[ERROR] message to small for writing to server in NACK operation !";
+        Log() << "[ERROR] message to small for writing to server in NACK operation !";
     }
     return writeServer(b);
 }
 
 bool Client::writeServerACK(Buffer& b) {
     if (!prepareMessageWithCode(b, kindAcknowledged)) {
-        LogLine() << "[ERROR] message to small for writing to server in ACK operation !";
+        Log() << "[ERROR] message to small for writing to server in ACK operation !";
     }
     writeServer(b);
     return true;
@@ -92,7 +92,7 @@ bool Client::manageMessageNACK(const Buffer& b, const unsigned long long& number
 }
 
 void Client::manageACK(const unsigned long long& number) {
-    LogLine() << "[Information] client got ACK for: " << number;
+    Log() << "[Information] client got ACK for: " << number;
 }
 
 bool Client::isFromServer(const sockaddr_in& sender) const {
@@ -109,14 +109,14 @@ void Client::acknowledge(unsigned long long number) {
 }
 
 void Client::threadRead(Client* client) {
-    LogLine() << "[Information] size buffer: " << client->bufferSize;
+    Log() << "[Information] size buffer: " << client->bufferSize;
     Buffer b(client->bufferSize);
-    LogLine() << "[Information] client starts listening";
+    Log() << "[Information] client starts listening";
     sockaddr_in sender{};
     while (client->isReading) {
         if (client->socket == nullptr || !client->socket->receive(b, sender)) {
             if (client->isReading) {
-                LogLine() << "[ERROR] client cannot read server messages !";
+                Log() << "[ERROR] client cannot read server messages !";
             }
             break;
         }
@@ -124,8 +124,8 @@ void Client::threadRead(Client* client) {
         if (!client->isFromServer(sender)) {
             char text[INET_ADDRSTRLEN] = {};
             inet_ntop(AF_INET, &sender.sin_addr, text, sizeof(text));
-            LogLine() << "[Warning] client dropped a datagram from " << text
-                      << " Port: " << ntohs(sender.sin_port) << ", which is not its server";
+            Log() << "[Warning] client dropped a datagram from " << text
+                  << " Port: " << ntohs(sender.sin_port) << ", which is not its server";
             continue;
         }
         if (b.getLength() < headerLength) {
@@ -145,7 +145,7 @@ void Client::threadRead(Client* client) {
             client->acknowledge(number);
         }
     }
-    LogLine() << "[Information] client is ending pooling";
+    Log() << "[Information] client is ending pooling";
 }
 
 } // namespace korvum

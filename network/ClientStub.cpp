@@ -1,6 +1,6 @@
 #include "network/ClientStub.h"
 
-#include "network/LogLine.h"
+#include "foundation/Log.h"
 
 #include <arpa/inet.h>
 
@@ -28,16 +28,16 @@ ClientStub& ClientStub::operator=(const ClientStub& other) {
 void ClientStub::dump() const {
     char text[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &address.sin_addr, text, sizeof(text));
-    LogLine() << "ClientStub isActive: " << isActive << " address: " << text
-              << " Port: " << ntohs(address.sin_port);
+    Log() << "ClientStub isActive: " << isActive << " address: " << text
+          << " Port: " << ntohs(address.sin_port);
 }
 
 bool ClientStub::operator==(const ClientStub& other) const {
     if (isActive != other.isActive) {
-        LogLine() << "[Information] clientstub are not active consistently";
+        Log() << "[Information] clientstub are not active consistently";
     }
     if (std::memcmp(&address, &other.address, sizeof(address)) != 0) {
-        LogLine() << "[Information] sockin addr are not the same";
+        Log() << "[Information] sockin addr are not the same";
         return false;
     }
     return true;

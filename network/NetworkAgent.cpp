@@ -1,7 +1,7 @@
 #include "network/NetworkAgent.h"
 
+#include "foundation/Log.h"
 #include "network/Buffer.h"
-#include "network/LogLine.h"
 
 #include <system_error>
 
@@ -18,8 +18,8 @@ NetworkAgent::~NetworkAgent() {
 }
 
 void NetworkAgent::dump() const {
-    LogLine() << getInstanceClassName() << " messageId: " << messageId << " bufferSize: " << bufferSize
-              << " isActive: " << isActive << " isReading: " << isReading;
+    Log() << getInstanceClassName() << " messageId: " << messageId << " bufferSize: " << bufferSize
+          << " isActive: " << isActive << " isReading: " << isReading;
 }
 
 bool NetworkAgent::initConnection() {
@@ -56,7 +56,7 @@ bool NetworkAgent::prepareMessageWithCode(Buffer& b, short code) {
             return true;
         }
     }
-    LogLine() << "[ERROR] buffer to small for sending message in operation / id";
+    Log() << "[ERROR] buffer to small for sending message in operation / id";
     return false;
 }
 

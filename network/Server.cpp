@@ -1,6 +1,6 @@
 #include "network/Server.h"
 
-#include "network/LogLine.h"
+#include "foundation/Log.h"
 
 #include <algorithm>
 
@@ -29,13 +29,13 @@ void Server::setBufferSize(unsigned long long n) {
 
 bool Server::initReadPoolClients() {
     if (isReading || readingThreadRunning()) {
-        LogLine() << "[ERROR] client is already reading server in pooling !";
+        Log() << "[ERROR] client is already reading server in pooling !";
         return false;
     }
     isReading = true;
     if (!startReadingThread([this] { threadRead(this); })) {
         isReading = false;
-        LogLine() << "[ERROR] thread init";
+        Log() << "[ERROR] thread init";
         return false;
     }
     return true;
@@ -43,7 +43,7 @@ bool Server::initReadPoolClients() {
 
 bool Server::endReadPoolClients() {
     isReading = false;
-    LogLine() << "[Information] client requested end of pooling";
+    Log() << "[Information] client requested end of pooling";
     return true;
 }
 
@@ -51,13 +51,13 @@ bool Server::receiveMessage(Buffer& b, int& clientIndex) {
     ClientStub stub;
     if (socket == nullptr || !socket->receiveFrom(stub, b)) {
         if (isReading) { // a requested stop is no failure
-            LogLine() << "[ERROR] socket cannot receive message!";
+            Log() << "[ERROR] socket cannot receive message!";
         }
         return false;
     }
     stub.linkSocket(socket);
     if (!checkAddClient(stub, clientIndex)) {
-        LogLine() << "[Warning] cannot add client at message reception!";
+        Log() << "[Warning] cannot add client at message reception!";
         clientIndex = -1;
     }
     return true;
@@ -106,7 +106,7 @@ bool Server::sendMessageNACK(Buffer& b, int i) {
         return false;
     }
     if (!prepareMessageWithCode(b, kindUnacknowledged)) {
-        LogLine() << "[ERROR] message to small for sending to client in NACK operation !";
+        Log() << "[ERROR] message to small for sending to client in NACK operation !";
     }
     clients[i].write(b);
     return true;
@@ -123,7 +123,7 @@ bool Server::broadcastMessage(const Buffer& b) {
 
 bool Server::broadcastMessageNACK(Buffer& b) {
     if (!prepareMessageWithCode(b, kindUnacknowledged)) {
-        LogLine() << "[ERROR] message to small for broadcasting to clients in NACK operation !";
+        Log() << "[ERROR] message to small for broadcasting to clients in NACK operation !";
     }
     return broadcastMessage(b);
 }
@@ -138,14 +138,14 @@ void Server::acknowledge(unsigned long long number, int clientIndex) {
 }
 
 void Server::threadRead(Server* server) {
-    LogLine() << "[Information] size buffer: " << server->bufferSize;
+    Log() << "[Information] size buffer: " << server->bufferSize;
     Buffer b(server->bufferSize);
-    LogLine() << "[Information] Server starts listening";
+    Log() << "[Information] Server starts listening";
     while (server->isReading) {
         int clientIndex = -1;
         if (!server->receiveMessage(b, clientIndex)) {
             if (server->isReading) {
-                LogLine() << "[ERROR] Server cannot read client messages !";
+                Log() << "[ERROR] Server cannot read client messages !";
             }
             break;
         }
@@ -155,16 +155,16 @@ void Server::threadRead(Server* server) {
         short kind = 0;
         unsigned long long number = 0;
         b.get(kind);
-        LogLine() << "[Success] server got message! Type is: " << kind;
+        Log() << "[Success] server got message! Type is: " << kind;
         b.get(number);
-        LogLine() << "[Information] server got message! Id is: " << number;
+        Log() << "[Information] server got message! Id is: " << number;
         if (clientIndex == -1 || kind != kindAcknowledged) {
             continue;
         }
         server->acknowledge(number, clientIndex);
         server->requests.push(std::make_unique<Buffer>(b));
     }
-    LogLine() << "[Information] server is ending pooling";
+    Log() << "[Information] server is ending pooling";
 }
 
 } // namespace korvum

@@ -1,8 +1,8 @@
 #include "network/Socket.h"
 
+#include "foundation/Log.h"
 #include "network/Buffer.h"
 #include "network/ClientStub.h"
-#include "network/LogLine.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -30,8 +30,8 @@ Socket::~Socket() {
 }
 
 void Socket::dump() const {
-    LogLine() << "Socket handle: " << handle << " port: " << port << " host: " << host
-              << " address: " << dottedAddress(address) << ":" << ntohs(address.sin_port);
+    Log() << "Socket handle: " << handle << " port: " << port << " host: " << host
+          << " address: " << dottedAddress(address) << ":" << ntohs(address.sin_port);
 }
 
 bool Socket::createHandle() {
@@ -43,7 +43,7 @@ bool Socket::createHandle() {
 
 bool Socket::connectTo() {
     if (!createHandle()) {
-        LogLine() << "[ERROR] socket() is failing with error: " << errno;
+        Log() << "[ERROR] socket() is failing with error: " << errno;
         return false;
     }
     addrinfo hints{};
@@ -51,7 +51,7 @@ bool Socket::connectTo() {
     hints.ai_socktype = SOCK_DGRAM;
     addrinfo* found = nullptr;
     if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) {
-        LogLine() << "Unknown host" << host;
+        Log() << "Unknown host" << host;
         return false;
     }
     address = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
@@ -62,7 +62,7 @@ bool Socket::connectTo() {
 
 bool Socket::openConnections() {
     if (!createHandle()) {
-        LogLine() << "[ERROR] socket entrance not being created at first";
+        Log() << "[ERROR] socket entrance not being created at first";
         return false;
     }
     sockaddr_in local{};
@@ -70,7 +70,7 @@ bool Socket::openConnections() {
     local.sin_addr.s_addr = htonl(INADDR_ANY);
     local.sin_port = htons(static_cast<uint16_t>(port));
     if (bind(handle, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) != 0) {
-        LogLine() << "[ERROR] bind() for opening socket entrance";
+        Log() << "[ERROR] bind() for opening socket entrance";
         return false;
     }
     return true;
@@ -99,7 +99,7 @@ bool Socket::receiveDatagram(Buffer& b, sockaddr_in& sender, const char* failure
         return false;
     }
     if (received < 0) {
-        LogLine line;
+        Log line;
         line << failureText;
         if (withErrorNumber) {
             line << error;
@@ -107,11 +107,9 @@ bool Socket::receiveDatagram(Buffer& b, sockaddr_in& sender, const char* failure
         b.setLength(0);
         return false;
     }
-    LogLine() << "[Information] " << senderLabel << dottedAddress(sender)
-              << " Port: " << ntohs(sender.sin_port);
+    Log() << "[Information] " << senderLabel << dottedAddress(sender) << " Port: " << ntohs(sender.sin_port);
     if (static_cast<unsigned long long>(received) > b.getSize()) {
-        LogLine() << "[Warning] datagram of " << received << " bytes dropped: the buffer holds "
-                  << b.getSize();
+        Log() << "[Warning] datagram of " << received << " bytes dropped: the buffer holds " << b.getSize();
         b.setLength(0);
         return true;
     }
@@ -141,7 +139,7 @@ bool Socket::sendTo(const sockaddr_in& to, const Buffer& b) const {
     ssize_t sent = sendto(handle, b.getData(), b.getLength(), MSG_NOSIGNAL,
                           reinterpret_cast<const sockaddr*>(&to), sizeof(to));
     if (sent < 0 || static_cast<unsigned long long>(sent) != b.getLength()) {
-        LogLine() << "[ERROR] sendto() is failing";
+        Log() << "[ERROR] sendto() is failing";
         return false;
     }
     return true;
