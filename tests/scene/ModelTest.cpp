@@ -3,8 +3,8 @@
 #include <GL/gl.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <list>
 #include <memory>
 #include <sstream>
@@ -170,7 +170,8 @@ TEST_F(ModelTest, ClonesKeepWhatAReplacementTakesOutOfTheirModel) {
     const std::vector<Replacement> replacements = {
         {"model under the same name", "grid",
          [](ModelManager& m) { m.addModel("grid", new korvum::ModelShape(&m)); }},
-        {"level of detail", "grid", [](ModelManager& m) { m.getModel("grid")->addObject(0, new IObject3D()); }},
+        {"level of detail", "grid",
+         [](ModelManager& m) { m.getModel("grid")->addObject(0, new IObject3D()); }},
         {"joint of a compound model", "pair",
          [](ModelManager& m) {
              auto* compound = static_cast<Compound3D*>(m.getObject3D("pair", 0));
