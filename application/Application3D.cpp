@@ -17,6 +17,7 @@
 #include "definition/TextFile.h"
 #include "definition/Token.h"
 #include "foundation/FactoryManager.h"
+#include "foundation/Log.h"
 #include "foundation/Matrix4D.h"
 #include "rendering/BaseGL.h"
 #include "rendering/GLBaseStructure.h"
@@ -156,16 +157,11 @@ bool Application3D::initWindow() {
         height = screenHeight;
     }
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
-    // A size the window system cannot make (negative, zero, or beyond any screen) is
-    // ignored like a value that is not a number.
-    int32_t value = 0;
-    if (readConfigurationInt("View", "Width", value) && isUsableWindowSize(value)) {
-        width = value;
-        std::cout << "[Information] Width for view changed:" << value << std::endl;
-    }
-    if (readConfigurationInt("View", "Height", value) && isUsableWindowSize(value)) {
-        height = value;
-        std::cout << "[Information] Height for view changed:" << value << std::endl;
+    // Both sides are reported before a size no window can have fails the start.
+    const bool widthUsable = readWindowSide("Width", width);
+    const bool heightUsable = readWindowSide("Height", height);
+    if (!widthUsable || !heightUsable) {
+        return false;
     }
     window = glfwCreateWindow(width, height, applicationName.c_str(), nullptr, nullptr);
     if (window == nullptr) {
@@ -228,6 +224,10 @@ bool Application3D::initView() {
     if (readConfigurationInt("View", "End", value)) {
         viewEnd = static_cast<float>(value);
         std::cout << "[Information] End base for view changed:" << value << std::endl;
+    }
+    if (!(viewStart > 0.0f && viewStart < viewEnd)) {
+        Log() << "[Warning] View Start must be positive and below End: nothing lies between " << viewStart
+              << " and " << viewEnd << " to be seen";
     }
     world->setProjection(0.7853982f, width, height, viewStart, viewEnd);
     world->setView(Matrix4D::getI4());
@@ -567,16 +567,18 @@ bool Application3D::findPathDefinition(const std::string& directory, std::string
         return false;
     }
     root->startAttributes();
-    if (const std::string* relative = root->getNextAttributeValue("Relative")) {
-        result = directory + *relative;
-        return true;
-    }
+    const std::string* relative = root->getNextAttributeValue("Relative");
     root->startAttributes();
-    if (const std::string* absolute = root->getNextAttributeValue("Absolute")) {
-        result = *absolute;
-        return true;
+    const std::string* absolute = relative == nullptr ? root->getNextAttributeValue("Absolute") : nullptr;
+    if (relative == nullptr && absolute == nullptr) {
+        return false;
     }
-    return false;
+    result = relative != nullptr ? directory + *relative : *absolute;
+    // Data file names are the directory followed by a relative name.
+    if (!result.empty() && result.back() != '/') {
+        result += '/';
+    }
+    return true;
 }
 
 void Application3D::setPath(std::string& p) {
@@ -596,7 +598,11 @@ bool Application3D::initConfig() {
         return false;
     }
     Parser parser;
-    parser.parse(text);
+    if (!parser.parse(text)) {
+        Log() << "[Warning] configuration ill-formed or cut short, only what was read before the fault "
+                 "applies: "
+              << path << "config.def";
+    }
     configuration = parser.detachModule();
     if (configuration) {
         configuration->dump();
@@ -631,6 +637,44 @@ bool Application3D::readConfigurationInt(const std::string& element, const std::
     }
     value = converted;
     return true;
+}
+
+bool Application3D::readConfigurationDouble(const std::string& element, const std::string& child,
+                                            double& value) const {
+    Token* section = findConfigurationSection(element);
+    double converted = 0.0;
+    if (section == nullptr || !section->getNextAttributeValueDouble(child, converted)) {
+        return false;
+    }
+    value = converted;
+    return true;
+}
+
+bool Application3D::readWindowSide(const std::string& child, int32_t& side) const {
+    int32_t value = 0;
+    const bool integer = readConfigurationInt("View", child, value);
+    // The integer reading stops at an exponent ("1e30" reads 1): the number as a whole must
+    // lie in range too.
+    double number = 0.0;
+    const bool real = readConfigurationDouble("View", child, number);
+    if (!integer && !real) {
+        return true;
+    }
+    const bool numberInRange = real && number >= 1.0 && number < largestWindowSize + 1.0;
+    if (integer && isUsableWindowSize(value) && numberInRange) {
+        side = value;
+        std::cout << "[Information] " << child << " for view changed:" << value << std::endl;
+        return true;
+    }
+    std::cout << "[Information] " << child << " for view changed:";
+    if (real && !numberInRange) {
+        std::cout << number;
+    } else {
+        std::cout << value;
+    }
+    std::cout << std::endl;
+    std::cout << "[ERROR] View " << child << " must lie within 1.." << largestWindowSize << std::endl;
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------

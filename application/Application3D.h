@@ -126,6 +126,10 @@ private:
     // The first child of that name of the configuration's top-level element `element`.
     Token* findConfiguration(const std::string& element, const std::string& child) const;
     bool readConfigurationInt(const std::string& element, const std::string& child, int32_t& value) const;
+    bool readConfigurationDouble(const std::string& element, const std::string& child, double& value) const;
+    // Applies the View child "Width" or "Height" to side with its changed line; false (after
+    // the line and an error) for a size outside 1..16384. Absent or not a number: ignored.
+    bool readWindowSide(const std::string& child, int32_t& side) const;
     // Creates the log file under a name no other start has taken; empty name on failure.
     std::string createLogFile(const std::string& baseName);
     void restoreStandardOutput();

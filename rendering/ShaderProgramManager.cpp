@@ -1,6 +1,7 @@
 #include "rendering/ShaderProgramManager.h"
 
 #include "definition/TextFile.h"
+#include "foundation/Log.h"
 #include "rendering/ShaderFragment.h"
 #include "rendering/ShaderProgram.h"
 #include "rendering/ShaderProgramInterpreter.h"
@@ -75,7 +76,12 @@ bool ShaderProgramManager::loadSourceFromDefinition(ShaderProgram* program, cons
         std::cout << "[Warning] unable to open shader definition file" << std::endl;
         return false;
     }
-    return parseShaderDefinition(program, text);
+    if (!parseShaderDefinition(program, text)) {
+        Log() << "[Warning] shader definition " << fileName << " failed, trying the sources shaderV" << name
+              << ".glsl and shaderF" << name << ".glsl instead";
+        return false;
+    }
+    return true;
 }
 
 bool ShaderProgramManager::parseShaderDefinition(ShaderProgram* program, const std::string& text) {

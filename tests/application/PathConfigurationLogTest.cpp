@@ -64,6 +64,9 @@ TEST(PathDefinition, ContentDecidesTheDataDirectory) {
     const PathDefinitionCase cases[] = {
         {"relative", "<Relative>data/</Relative>\n", true, "@data/"},
         {"absolute", "<Absolute>/srv/game/data/</Absolute>\n", true, "/srv/game/data/"},
+        {"relative without its final separator", "<Relative>../../data</Relative>\n", true, "@../../data/"},
+        {"absolute without its final separator", "<Absolute>/srv/game/data</Absolute>\n", true,
+         "/srv/game/data/"},
         {"relative wins over absolute", "<Absolute>/srv/</Absolute>\n<Relative>here/</Relative>\n", true,
          "@here/"},
         {"line break kept", "<Relative>\ndata/</Relative>\n", true, "@\ndata/"},
