@@ -2,13 +2,9 @@
 #include "application/LogBuffer.h"
 
 #include <GLFW/glfw3.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
 #include "application/ApplicationManager3D.h"
@@ -19,6 +15,7 @@
 #include "foundation/FactoryManager.h"
 #include "foundation/Log.h"
 #include "foundation/Matrix4D.h"
+#include "foundation/Platform.h"
 #include "rendering/BaseGL.h"
 #include "rendering/GLBaseStructure.h"
 #include "rendering/OpenGLError.h"
@@ -525,9 +522,7 @@ void Application3D::moveAtSpawnPoint() {
 // Paths
 
 std::string Application3D::getExecutableName() {
-    std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : executable.string();
+    return Platform::executablePath();
 }
 
 bool Application3D::initPath() {
@@ -692,12 +687,11 @@ std::string Application3D::createLogFile(const std::string& baseName) {
     for (int attempt = 0; attempt < logNameAttempts; ++attempt) {
         const std::string candidate =
             attempt == 0 ? baseName + ".log" : baseName + "_" + std::to_string(attempt) + ".log";
-        const int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (descriptor >= 0) {
-            ::close(descriptor);
+        const Platform::Creation creation = Platform::createExclusive(candidate);
+        if (creation == Platform::Creation::Created) {
             return candidate;
         }
-        if (errno != EEXIST) {
+        if (creation == Platform::Creation::Failed) {
             break;
         }
     }
@@ -709,9 +703,7 @@ bool Application3D::initLog() {
         // The standard output still writes into the open log: end it before its file goes.
         endLog();
     }
-    const std::time_t now = std::time(nullptr);
-    std::tm localTime{};
-    localtime_r(&now, &localTime);
+    const std::tm localTime = Platform::localTime(std::time(nullptr));
     const std::string baseName = path + makeLogBaseName(applicationName, localTime);
     const std::string fileName = createLogFile(baseName);
 

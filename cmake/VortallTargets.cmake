@@ -12,21 +12,45 @@ elseif(NOT VORTALL_SANITIZER STREQUAL "")
   message(FATAL_ERROR "VORTALL_SANITIZER must be empty, address or thread")
 endif()
 
-# vortall_library(NAME SOURCES a.cpp ... DEPS lib ...)
-# A static library of the engine; headers are included as "folder/Class.h".
+# vortall_library(NAME SOURCES a.cpp ... HEADERS a.h ... DEPS lib ...)
+# A static library of the engine, also known as korvum::NAME. Its headers are included as
+# "folder/Class.h": from the source tree when building here, from include/korvum/ once
+# installed. Installing it puts the library, its headers and its entry in the korvum package.
 function(vortall_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  if(NOT ARG_SOURCES)
+  cmake_parse_arguments(ARG "" "" "SOURCES;HEADERS;DEPS" ${ARGN})
+  if(ARG_SOURCES)
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE ${VORTALL_WARNINGS})
+    set(scope PUBLIC)
+  else()
     # A folder that holds only headers so far.
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
-    return()
+    set(scope INTERFACE)
   endif()
-  add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_compile_options(${name} PRIVATE ${VORTALL_WARNINGS})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  add_library(korvum::${name} ALIAS ${name})
+  set_target_properties(${name} PROPERTIES OUTPUT_NAME korvum_${name})
+  target_sources(${name} ${scope} FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR} FILES ${ARG_HEADERS})
+  target_compile_features(${name} ${scope} cxx_std_20)
+  target_link_libraries(${name} ${scope} ${ARG_DEPS})
+  install(TARGETS ${name} EXPORT korvumTargets
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
+          FILE_SET HEADERS DESTINATION ${VORTALL_INSTALL_INCLUDEDIR} COMPONENT Development)
+endfunction()
+
+# The korvum package: korvumConfig.cmake, its version file and the exported library targets,
+# so that another project finds the installed engine with find_package(korvum).
+# Called once, after every vortall_library.
+function(vortall_install_package)
+  include(CMakePackageConfigHelpers)
+  set(destination ${CMAKE_INSTALL_LIBDIR}/cmake/korvum)
+  configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/korvumConfig.cmake.in
+    ${PROJECT_BINARY_DIR}/korvumConfig.cmake INSTALL_DESTINATION ${destination})
+  write_basic_package_version_file(${PROJECT_BINARY_DIR}/korvumConfigVersion.cmake
+    VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+  install(EXPORT korvumTargets NAMESPACE korvum:: DESTINATION ${destination} COMPONENT Development)
+  install(FILES ${PROJECT_BINARY_DIR}/korvumConfig.cmake ${PROJECT_BINARY_DIR}/korvumConfigVersion.cmake
+          ${PROJECT_SOURCE_DIR}/cmake/FindLodePNG.cmake
+          DESTINATION ${destination} COMPONENT Development)
 endfunction()
 
 # vortall_test(NAME LABEL label SOURCES a.cpp ... DEPS lib ... [GL] [PROCESSORS n])

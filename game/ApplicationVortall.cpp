@@ -10,6 +10,7 @@
 #include "definition/Module.h"
 #include "definition/Token.h"
 #include "foundation/Random.h"
+#include "game/EntityState.h"
 #include "geometry/Cylinder.h"
 #include "geometry/Shape.h"
 #include "geometry/ShapeIndexed.h"
@@ -94,6 +95,13 @@ bool isSane(const Matrix4D& m) {
 // no port at all.
 bool isUdpPort(int32_t value) {
     return value >= 1 && value <= 65535;
+}
+
+// The first entity of a pool that is not alive; null when all are.
+template <typename T, std::size_t N> T* firstDead(std::array<T, N>& pool) {
+    const auto found =
+        std::find_if(pool.begin(), pool.end(), [](const T& entity) { return !entity.isAlive; });
+    return found == pool.end() ? nullptr : &*found;
 }
 
 void reportDroppedRequest() {
@@ -652,21 +660,11 @@ void ApplicationVortall::updateEnemiesDetail() {
 }
 
 Bullet* ApplicationVortall::getFreeBullet() {
-    for (Bullet& bullet : bullets) {
-        if (!bullet.isAlive) {
-            return &bullet;
-        }
-    }
-    return nullptr;
+    return firstDead(bullets);
 }
 
 Explosion* ApplicationVortall::getFreeExplosion() {
-    for (Explosion& explosion : explosions) {
-        if (!explosion.isAlive) {
-            return &explosion;
-        }
-    }
-    return nullptr;
+    return firstDead(explosions);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -770,47 +768,31 @@ void ApplicationVortall::updateRemote() {
 }
 
 bool ApplicationVortall::updateRemoteSpheres(Buffer& b) {
-    for (Enemy& enemy : enemies) {
-        if (enemy.isAlive) {
-            b.add(*enemy.getMatrixObject());
-        }
-        b.add(enemy.isAlive);
-    }
+    EntityState::writeAll(b, enemies);
     return true;
 }
 
 bool ApplicationVortall::updateRemoteExplosions(Buffer& b) {
-    for (Explosion& explosion : explosions) {
-        if (explosion.isAlive) {
-            b.add(*explosion.getMatrixObject());
-            b.add(explosion.age);
-        }
-        b.add(explosion.isAlive);
-    }
+    EntityState::writeAll(b, explosions);
     return true;
 }
 
 bool ApplicationVortall::updateRemoteBullets(Buffer& b) {
-    for (Bullet& bullet : bullets) {
-        if (bullet.isAlive) {
-            b.add(*bullet.getMatrixObject());
-        }
-        b.add(bullet.isAlive);
-    }
+    EntityState::writeAll(b, bullets);
     return true;
 }
 
 bool ApplicationVortall::updateRemotePosition(Buffer& b) {
     Matrix4D camera;
     world->getView().invert(camera);
-    b.add(camera);
+    EntityState::writeCamera(b, camera);
     return true;
 }
 
 bool ApplicationVortall::updateRemoteViewer(Buffer& b) {
     Matrix4D avatarView;
     avatar.getMatrixObject()->invert(avatarView);
-    b.add(avatarView);
+    EntityState::writeCamera(b, avatarView);
     return true;
 }
 
@@ -926,8 +908,7 @@ void ApplicationVortall::showRemoteUpdates() {
 
 bool ApplicationVortall::showRemoteImpacts(Buffer& b) {
     Matrix4D view;
-    if (b.getLength() < 16 || !b.get(view)) {
-        std::cout << "[Warning] server message is too short!" << std::endl;
+    if (!EntityState::readCamera(b, view)) {
         return false;
     }
     world->setView(view);
@@ -936,8 +917,7 @@ bool ApplicationVortall::showRemoteImpacts(Buffer& b) {
 
 bool ApplicationVortall::showRemoteServer(Buffer& b) {
     Matrix4D camera;
-    if (b.getLength() < 16 || !b.get(camera)) {
-        std::cout << "[Warning] server message is too short!" << std::endl;
+    if (!EntityState::readCamera(b, camera)) {
         return false;
     }
     *avatar.getMatrixObjectChange() = camera;
@@ -945,71 +925,16 @@ bool ApplicationVortall::showRemoteServer(Buffer& b) {
     return true;
 }
 
-// The readers below stop at the first value missing from a damaged message: an entity is
-// changed only once everything it needs has been read.
 bool ApplicationVortall::showRemoteBullets(Buffer& b) {
-    for (int i = COUNT_Bullets - 1; i >= 0; --i) {
-        bool alive = false;
-        if (!b.get(alive)) {
-            return false;
-        }
-        if (!alive) {
-            bullets[i].die();
-            continue;
-        }
-        Matrix4D matrix;
-        if (!b.get(matrix)) {
-            return false;
-        }
-        bullets[i].alive();
-        *bullets[i].getMatrixObjectChange() = matrix;
-        bullets[i].changeMatrixObject();
-    }
-    return true;
+    return EntityState::readAll(b, bullets);
 }
 
 bool ApplicationVortall::showRemoteExplosions(Buffer& b) {
-    for (int i = COUNT_Explosions - 1; i >= 0; --i) {
-        bool alive = false;
-        if (!b.get(alive)) {
-            return false;
-        }
-        if (!alive) {
-            explosions[i].die();
-            continue;
-        }
-        float age = 0.0f;
-        Matrix4D matrix;
-        if (!b.get(age) || !b.get(matrix)) {
-            return false;
-        }
-        explosions[i].alive();
-        explosions[i].setAge(age);
-        *explosions[i].getMatrixObjectChange() = matrix;
-        explosions[i].changeMatrixObject();
-    }
-    return true;
+    return EntityState::readAll(b, explosions);
 }
 
 bool ApplicationVortall::showRemoteSpheres(Buffer& b) {
-    for (int i = COUNT_Enemies - 1; i >= 0; --i) {
-        bool alive = false;
-        if (!b.get(alive)) {
-            return false;
-        }
-        if (!alive) {
-            enemies[i].die();
-            continue;
-        }
-        Matrix4D matrix;
-        if (!b.get(matrix)) {
-            return false;
-        }
-        enemies[i].alive();
-        *enemies[i].getMatrixObjectChange() = matrix;
-        enemies[i].changeMatrixObject();
-    }
-    return true;
+    return EntityState::readAll(b, enemies);
 }
 
 } // namespace korvum

@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include "foundation/Platform.h"
+
 namespace korvum {
 
 namespace {
@@ -78,7 +80,7 @@ ShapeNode* PointsIndex::at(std::size_t rank) const {
 }
 
 void PointsIndex::prefetchSlot(std::size_t slot) const {
-    __builtin_prefetch(&slots[slot]);
+    Platform::prefetch(&slots[slot]);
 }
 
 std::size_t PointsIndex::slotAt(std::size_t rank) const {

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <vector>
 
+#include "foundation/Platform.h"
 #include "foundation/Random.h"
 
 namespace korvum {
@@ -254,7 +255,7 @@ Vector4D* ShapeIndexed::chooseMinDeviationPoint() {
     ShapeNode* nodes[maxSamples];
     for (std::size_t s = 0; s < samples; ++s) {
         nodes[s] = pointsIndex.nodeInSlot(slots[s]);
-        __builtin_prefetch(nodes[s]);
+        Platform::prefetch(nodes[s]);
     }
     ShapeNode* best = nullptr;
     float bestDistance = 0.0f;

@@ -1,10 +1,13 @@
 #include "rendering/ShaderProgramBase.h"
 
+#include "foundation/Log.h"
 #include "foundation/Matrix4D.h"
 #include "foundation/Vector4D.h"
 
 #include <cstring>
-#include <iostream>
+#include <iterator>
+
+using korvum::Log;
 
 namespace {
 
@@ -12,6 +15,48 @@ namespace {
 struct Components {
     explicit Components(const Vector4D& v) : values{v.x, v.y, v.z, v.w} {}
     float values[4];
+};
+
+enum class Kind { Matrix, Vector3, Vector4, Float, Integer };
+
+int wordsOf(Kind kind) {
+    switch (kind) {
+    case Kind::Matrix:
+        return 16;
+    case Kind::Vector3:
+        return 3;
+    case Kind::Vector4:
+        return 4;
+    case Kind::Float:
+    case Kind::Integer:
+        break;
+    }
+    return 1;
+}
+
+struct StandardUniform {
+    const char* name;
+    Kind kind;
+    // A program without it is refused; without another one, it is only warned about.
+    bool required;
+    const char* failure;
+    const char* dumpLabel;
+};
+
+// Indexed by ShaderProgramBase::Uniform.
+constexpr StandardUniform standardUniforms[] = {
+    {"projection", Kind::Matrix, true, "[Error] binding of projection failed", "projectMatrixLoc: "},
+    {"modelview", Kind::Matrix, true, "[Error] binding of modelview failed", "modelviewMatrixLoc: "},
+    {"refObject", Kind::Matrix, true, "[Error] binding of matrix object failed", "objectMatrixLoc: "},
+    {"light", Kind::Vector3, false, "[Warning] binding of light vector failed", "lightVecLoc: "},
+    {"time", Kind::Float, false, "[Warning] binding of time elapse failed", "timeElapseLoc: "},
+    {"camera", Kind::Vector3, false, "[Warning] binding of camera vector failed", "cameraVecLoc: "},
+    {"textureSampler", Kind::Integer, false, "[Warning] binding of textureSampler int failed",
+     "textureSamplerLoc: "},
+    {"phong", Kind::Vector4, false, "[Warning] binding of phong vector failed", "phongVecLoc: "},
+    {"fogcolor", Kind::Vector4, false, "[Warning] binding of fog vector failed", "fogVecLoc: "},
+    {"fogstart", Kind::Float, false, "[Warning] binding of fog start failed", "fogStartLoc: "},
+    {"fogend", Kind::Float, false, "[Warning] binding of fog end failed", "fogEndLoc: "},
 };
 
 const char* const bindingBanner = "---------------------------------------------------";
@@ -27,50 +72,25 @@ bool ShaderProgramBase::bindAttributes() {
 }
 
 bool ShaderProgramBase::bindUniforms() {
+    static_assert(std::size(standardUniforms) == UNIFORM_Count);
     // A new link starts every uniform from zero.
-    sent = {};
-    projectionLocation = getUniformLocation("projection");
-    if (projectionLocation == -1) {
-        std::cout << "[Error] binding of projection failed" << std::endl;
-        return false;
+    for (UniformState& state : uniforms) {
+        state.sentWords = 0;
     }
-    modelviewLocation = getUniformLocation("modelview");
-    if (modelviewLocation == -1) {
-        std::cout << "[Error] binding of modelview failed" << std::endl;
-        return false;
-    }
-    objectLocation = getUniformLocation("refObject");
-    if (objectLocation == -1) {
-        std::cout << "[Error] binding of matrix object failed" << std::endl;
-        return false;
-    }
-
-    struct Optional {
-        std::int32_t& location;
-        const char* name;
-        const char* warning;
-    };
-    const Optional optionals[] = {
-        {lightLocation, "light", "[Warning] binding of light vector failed"},
-        {timeLocation, "time", "[Warning] binding of time elapse failed"},
-        {cameraLocation, "camera", "[Warning] binding of camera vector failed"},
-        {textureSamplerLocation, "textureSampler", "[Warning] binding of textureSampler int failed"},
-        {phongLocation, "phong", "[Warning] binding of phong vector failed"},
-        {fogColorLocation, "fogcolor", "[Warning] binding of fog vector failed"},
-        {fogStartLocation, "fogstart", "[Warning] binding of fog start failed"},
-        {fogEndLocation, "fogend", "[Warning] binding of fog end failed"},
-    };
-    for (const Optional& uniform : optionals) {
-        uniform.location = getUniformLocation(uniform.name);
-        if (uniform.location == -1) {
-            std::cout << uniform.warning << std::endl;
+    for (int u = 0; u < UNIFORM_Count; ++u) {
+        const StandardUniform& uniform = standardUniforms[u];
+        uniforms[u].location = getUniformLocation(uniform.name);
+        if (uniforms[u].location == -1) {
+            Log() << uniform.failure;
+            if (uniform.required) {
+                return false;
+            }
         }
     }
-
     if (verbose) {
-        std::cout << bindingBanner << " Start values At binding " << bindingBannerEnd << std::endl;
+        Log() << bindingBanner << " Start values At binding " << bindingBannerEnd;
         dump();
-        std::cout << bindingBanner << " End values At binding " << bindingBannerEnd << std::endl;
+        Log() << bindingBanner << " End values At binding " << bindingBannerEnd;
     }
     return true;
 }
@@ -80,173 +100,169 @@ bool ShaderProgramBase::checkAttributeBinding() {
     std::int32_t locations[3];
     for (int i = 0; i < 3; ++i) {
         locations[i] = getAttribLocation(names[i]);
-        if (verbose) {
-            std::cout << "[Information] Attrib location for " << names[i] << ": "
-                      << static_cast<std::uint32_t>(locations[i]) << std::endl;
-        }
+        Log::detail(*this) << "[Information] Attrib location for " << names[i] << ": "
+                           << static_cast<std::uint32_t>(locations[i]);
     }
     if (locations[0] != static_cast<std::int32_t>(positionIndex)) {
-        std::cout << "[Error] binding of attribute in_Position failed" << std::endl;
+        Log() << "[Error] binding of attribute in_Position failed";
         return false;
     }
     if (locations[1] != static_cast<std::int32_t>(normalIndex)) {
-        std::cout << "[Warning] binding of attribute in_Normal failed" << std::endl;
+        Log() << "[Warning] binding of attribute in_Normal failed";
         return true;
     }
     if (locations[2] != static_cast<std::int32_t>(uvIndex)) {
-        std::cout << "[Warning] binding of attribute in_UV failed" << std::endl;
+        Log() << "[Warning] binding of attribute in_UV failed";
     }
     return true;
 }
 
 void ShaderProgramBase::dump() {
     ShaderProgram::dump();
-    std::cout << "projectMatrixLoc: " << projectionLocation << std::endl;
-    std::cout << "modelviewMatrixLoc: " << modelviewLocation << std::endl;
-    std::cout << "objectMatrixLoc: " << objectLocation << std::endl;
-    std::cout << "lightVecLoc: " << lightLocation << std::endl;
-    std::cout << "cameraVecLoc: " << cameraLocation << std::endl;
-    std::cout << "phongVecLoc: " << phongLocation << std::endl;
-    std::cout << "textureSamplerLoc: " << textureSamplerLocation << std::endl;
-    std::cout << "fogVecLoc: " << fogColorLocation << std::endl;
-    std::cout << "fogEndLoc: " << fogEndLocation << std::endl;
-    std::cout << "fogStartLoc: " << fogStartLocation << std::endl;
-    std::cout << "timeElapseLoc: " << timeLocation << std::endl;
-    std::cout << "pProjection: " << projection << std::endl;
-    std::cout << "pView: " << view << std::endl;
-    std::cout << "pMObject: " << object << std::endl;
-    std::cout << "pVecLight: " << light << std::endl;
-    std::cout << "pVecCamera: " << camera << std::endl;
-    std::cout << "textureSampler: " << static_cast<std::uint32_t>(textureSampler) << std::endl;
-    std::cout << "pVecPhong: " << phong << std::endl;
-    std::cout << "pVecFogColor: " << fogColor << std::endl;
-    std::cout << "fogEnd: " << fogEnd << std::endl;
-    std::cout << "fogStart: " << fogStart << std::endl;
+    static constexpr Uniform dumpOrder[] = {
+        UNIFORM_Projection, UNIFORM_View,     UNIFORM_Object, UNIFORM_Light,    UNIFORM_Camera, UNIFORM_Phong,
+        UNIFORM_Sampler,    UNIFORM_FogColor, UNIFORM_FogEnd, UNIFORM_FogStart, UNIFORM_Time};
+    static_assert(std::size(dumpOrder) == UNIFORM_Count);
+    for (const Uniform uniform : dumpOrder) {
+        Log() << standardUniforms[uniform].dumpLabel << locationOf(uniform);
+    }
+    Log() << "pProjection: " << projection;
+    Log() << "pView: " << view;
+    Log() << "pMObject: " << object;
+    Log() << "pVecLight: " << light;
+    Log() << "pVecCamera: " << camera;
+    Log() << "textureSampler: " << static_cast<std::uint32_t>(textureSampler);
+    Log() << "pVecPhong: " << phong;
+    Log() << "pVecFogColor: " << fogColor;
+    Log() << "fogEnd: " << fogEnd;
+    Log() << "fogStart: " << fogStart;
 }
 
 void ShaderProgramBase::setMatrixProjection(const Matrix4D* matrix) {
     projection = matrix;
-    if (matrix != nullptr) {
-        if (!holds(SENT_Projection, matrix->m, 16)) {
-            uniformMatrix4fv(projectionLocation, 1, false, matrix->m);
-        }
-    }
+    upload(UNIFORM_Projection, matrix);
 }
 
 void ShaderProgramBase::setMatrixView(const Matrix4D* matrix) {
     view = matrix;
-    if (matrix != nullptr) {
-        if (!holds(SENT_View, matrix->m, 16)) {
-            uniformMatrix4fv(modelviewLocation, 1, false, matrix->m);
-        }
-    }
+    upload(UNIFORM_View, matrix);
 }
 
 void ShaderProgramBase::updateView() {
-    if (view != nullptr) {
-        if (!holds(SENT_View, view->m, 16)) {
-            uniformMatrix4fv(modelviewLocation, 1, false, view->m);
-        }
-    }
+    upload(UNIFORM_View, view);
 }
 
 void ShaderProgramBase::setMatrixObject(const Matrix4D* matrix) {
     object = matrix;
-    if (matrix != nullptr) {
-        if (!holds(SENT_Object, matrix->m, 16)) {
-            uniformMatrix4fv(objectLocation, 1, false, matrix->m);
-        }
-    }
+    upload(UNIFORM_Object, matrix);
 }
 
 void ShaderProgramBase::setLight(const Vector4D* vector) {
     light = vector;
-    if (vector != nullptr) {
-        const Components values(*vector);
-        if (!holds(SENT_Light, values.values, 3)) {
-            uniform3fv(lightLocation, 1, values.values);
-        }
-    }
+    upload(UNIFORM_Light, vector);
 }
 
 void ShaderProgramBase::setCamera(const Vector4D* vector) {
     camera = vector;
-    if (vector != nullptr) {
-        const Components values(*vector);
-        if (!holds(SENT_Camera, values.values, 3)) {
-            uniform3fv(cameraLocation, 1, values.values);
-        }
-    }
+    upload(UNIFORM_Camera, vector);
 }
 
 void ShaderProgramBase::setPhong(const Vector4D* vector) {
     phong = vector;
-    if (vector != nullptr) {
-        const Components values(*vector);
-        if (!holds(SENT_Phong, values.values, 4)) {
-            uniform4fv(phongLocation, 1, values.values);
-        }
-    }
+    upload(UNIFORM_Phong, vector);
 }
 
 void ShaderProgramBase::setFogColor(const Vector4D* vector) {
     fogColor = vector;
-    if (vector != nullptr) {
-        const Components values(*vector);
-        if (!holds(SENT_FogColor, values.values, 4)) {
-            uniform4fv(fogColorLocation, 1, values.values);
-        }
-    }
+    upload(UNIFORM_FogColor, vector);
 }
 
 void ShaderProgramBase::setFogEnd(float value) {
     fogEnd = value;
-    if (!holds(SENT_FogEnd, &value, 1)) {
-        uniform1f(fogEndLocation, value);
-    }
+    upload(UNIFORM_FogEnd, value);
 }
 
 void ShaderProgramBase::setFogStart(float value) {
     fogStart = value;
-    if (!holds(SENT_FogStart, &value, 1)) {
-        uniform1f(fogStartLocation, value);
-    }
+    upload(UNIFORM_FogStart, value);
 }
 
 void ShaderProgramBase::setTextureSampler(std::int32_t unit) {
     textureSampler = unit;
-    if (textureSamplerLocation == -1) {
-        std::cout << "[Warning] attempt to change unmapped texture sampler in shaderprogram" << std::endl;
+    if (locationOf(UNIFORM_Sampler) == -1) {
+        Log() << "[Warning] attempt to change unmapped texture sampler in shaderprogram";
         return;
     }
-    if (!holds(SENT_Sampler, &unit, 1)) {
-        uniform1i(textureSamplerLocation, unit);
-    }
+    upload(UNIFORM_Sampler, unit);
 }
 
 void ShaderProgramBase::setTimeElapse(float value) {
-    if (timeLocation == -1) {
+    if (locationOf(UNIFORM_Time) == -1) {
         if (value != 0.0f) {
-            std::cout << "ERREUR" << std::endl;
+            Log() << "ERREUR";
         }
         return;
     }
-    if (!holds(SENT_Time, &value, 1)) {
-        uniform1f(timeLocation, value);
+    upload(UNIFORM_Time, value);
+}
+
+void ShaderProgramBase::upload(Uniform uniform, const Matrix4D* matrix) {
+    if (matrix != nullptr) {
+        send(uniform, matrix->m);
     }
 }
 
-bool ShaderProgramBase::holds(SentSlot slot, const void* values, int words) {
-    SentValue& last = sent[slot];
+void ShaderProgramBase::upload(Uniform uniform, const Vector4D* vector) {
+    if (vector != nullptr) {
+        const Components values(*vector);
+        send(uniform, values.values);
+    }
+}
+
+void ShaderProgramBase::upload(Uniform uniform, float value) {
+    send(uniform, &value);
+}
+
+void ShaderProgramBase::upload(Uniform uniform, std::int32_t value) {
+    send(uniform, &value);
+}
+
+void ShaderProgramBase::send(Uniform uniform, const void* values) {
+    const Kind kind = standardUniforms[uniform].kind;
+    UniformState& state = uniforms[uniform];
+    if (holds(state, values, wordsOf(kind))) {
+        return;
+    }
+    const float* floats = static_cast<const float*>(values);
+    switch (kind) {
+    case Kind::Matrix:
+        uniformMatrix4fv(state.location, 1, false, floats);
+        break;
+    case Kind::Vector3:
+        uniform3fv(state.location, 1, floats);
+        break;
+    case Kind::Vector4:
+        uniform4fv(state.location, 1, floats);
+        break;
+    case Kind::Float:
+        uniform1f(state.location, *floats);
+        break;
+    case Kind::Integer:
+        uniform1i(state.location, *static_cast<const std::int32_t*>(values));
+        break;
+    }
+}
+
+bool ShaderProgramBase::holds(UniformState& state, const void* values, int words) {
     if (getProgramInUse() != this) {
-        last.words = 0;
+        state.sentWords = 0;
         return false;
     }
     const std::size_t bytes = static_cast<std::size_t>(words) * sizeof(std::uint32_t);
-    if (last.words == words && std::memcmp(last.bits.data(), values, bytes) == 0) {
+    if (state.sentWords == words && std::memcmp(state.sentBits.data(), values, bytes) == 0) {
         return true;
     }
-    last.words = words;
-    std::memcpy(last.bits.data(), values, bytes);
+    state.sentWords = words;
+    std::memcpy(state.sentBits.data(), values, bytes);
     return false;
 }

@@ -43,59 +43,59 @@ public:
     void setTextureSampler(std::int32_t unit);
     void setTimeElapse(float value);
 
-    std::int32_t getProjectionLocation() const { return projectionLocation; }
-    std::int32_t getModelviewLocation() const { return modelviewLocation; }
-    std::int32_t getObjectLocation() const { return objectLocation; }
-    std::int32_t getCameraLocation() const { return cameraLocation; }
-    std::int32_t getTextureSamplerLocation() const { return textureSamplerLocation; }
-    std::int32_t getLightLocation() const { return lightLocation; }
-    std::int32_t getPhongLocation() const { return phongLocation; }
-    std::int32_t getFogColorLocation() const { return fogColorLocation; }
-    std::int32_t getFogEndLocation() const { return fogEndLocation; }
-    std::int32_t getFogStartLocation() const { return fogStartLocation; }
-    std::int32_t getTimeLocation() const { return timeLocation; }
+    std::int32_t getProjectionLocation() const { return locationOf(UNIFORM_Projection); }
+    std::int32_t getModelviewLocation() const { return locationOf(UNIFORM_View); }
+    std::int32_t getObjectLocation() const { return locationOf(UNIFORM_Object); }
+    std::int32_t getCameraLocation() const { return locationOf(UNIFORM_Camera); }
+    std::int32_t getTextureSamplerLocation() const { return locationOf(UNIFORM_Sampler); }
+    std::int32_t getLightLocation() const { return locationOf(UNIFORM_Light); }
+    std::int32_t getPhongLocation() const { return locationOf(UNIFORM_Phong); }
+    std::int32_t getFogColorLocation() const { return locationOf(UNIFORM_FogColor); }
+    std::int32_t getFogEndLocation() const { return locationOf(UNIFORM_FogEnd); }
+    std::int32_t getFogStartLocation() const { return locationOf(UNIFORM_FogStart); }
+    std::int32_t getTimeLocation() const { return locationOf(UNIFORM_Time); }
 
     float getFogEnd() const { return fogEnd; }
     float getFogStart() const { return fogStart; }
 
 private:
-    // The value each uniform of this program last received, so that setting a value the
-    // program already holds sends nothing. Forgotten at every link.
-    enum SentSlot {
-        SENT_Projection,
-        SENT_View,
-        SENT_Object,
-        SENT_Light,
-        SENT_Camera,
-        SENT_Phong,
-        SENT_FogColor,
-        SENT_FogEnd,
-        SENT_FogStart,
-        SENT_Sampler,
-        SENT_Time,
-        SENT_Count
+    // The standard uniforms, in the order they are looked up after a link.
+    enum Uniform {
+        UNIFORM_Projection,
+        UNIFORM_View,
+        UNIFORM_Object,
+        UNIFORM_Light,
+        UNIFORM_Time,
+        UNIFORM_Camera,
+        UNIFORM_Sampler,
+        UNIFORM_Phong,
+        UNIFORM_FogColor,
+        UNIFORM_FogStart,
+        UNIFORM_FogEnd,
+        UNIFORM_Count
     };
-    struct SentValue {
-        std::array<std::uint32_t, 16> bits{};
-        int words = 0; // 0: unknown
+    // A uniform's location in this program and the value it last received, so that setting
+    // a value the program already holds sends nothing. Both are forgotten at every link.
+    struct UniformState {
+        std::int32_t location = 0;
+        std::array<std::uint32_t, 16> sentBits{};
+        int sentWords = 0; // 0: unknown
     };
-    // True when this program is in use and already holds these words in slot; otherwise
-    // records them (only while in use, where the upload lands) and returns false.
-    bool holds(SentSlot slot, const void* values, int words);
 
-    std::array<SentValue, SENT_Count> sent{};
+    std::int32_t locationOf(Uniform uniform) const { return uniforms[uniform].location; }
 
-    std::int32_t projectionLocation = 0;
-    std::int32_t modelviewLocation = 0;
-    std::int32_t objectLocation = 0;
-    std::int32_t cameraLocation = 0;
-    std::int32_t textureSamplerLocation = 0;
-    std::int32_t lightLocation = 0;
-    std::int32_t phongLocation = 0;
-    std::int32_t fogColorLocation = 0;
-    std::int32_t fogEndLocation = 0;
-    std::int32_t fogStartLocation = 0;
-    std::int32_t timeLocation = 0;
+    // The one upload path: sends the value to the uniform unless this program is in use and
+    // already holds it. A null pointer sends nothing.
+    void upload(Uniform uniform, const Matrix4D* matrix);
+    void upload(Uniform uniform, const Vector4D* vector);
+    void upload(Uniform uniform, float value);
+    void upload(Uniform uniform, std::int32_t value);
+    void send(Uniform uniform, const void* values);
+    // True when this program is in use and already holds these words for the uniform;
+    // otherwise records them (only while in use, where the upload lands) and returns false.
+    bool holds(UniformState& state, const void* values, int words);
+
+    std::array<UniformState, UNIFORM_Count> uniforms{};
 
     const Matrix4D* projection = nullptr;
     const Matrix4D* view = nullptr;
