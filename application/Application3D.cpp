@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include "application/ApplicationManager3D.h"
 #include "application/World.h"
@@ -160,9 +161,22 @@ bool Application3D::initWindow() {
     if (!widthUsable || !heightUsable) {
         return false;
     }
+    if (requestedWidth > 0 && requestedHeight > 0) {
+        width = requestedWidth;
+        height = requestedHeight;
+        std::cout << "[Information] window size requested: " << width << "x" << height << std::endl;
+    }
+    // A window placed by the program is shown only once it stands where it was asked to.
+    glfwWindowHint(GLFW_VISIBLE, positionRequested ? GLFW_FALSE : GLFW_TRUE);
     window = glfwCreateWindow(width, height, applicationName.c_str(), nullptr, nullptr);
     if (window == nullptr) {
         return false;
+    }
+    if (positionRequested) {
+        glfwSetWindowPos(window, requestedX, requestedY);
+        glfwShowWindow(window);
+        std::cout << "[Information] window position requested: " << requestedX << "," << requestedY
+                  << std::endl;
     }
     std::cout << "[Success] Window created" << std::endl;
     glfwMakeContextCurrent(window);
@@ -176,7 +190,7 @@ bool Application3D::initGraphicObject() {
 
 bool Application3D::initShaderProgram() {
     bool sourceVerbose = false;
-    if (findConfiguration("Shaders", "SourceVerbose") != nullptr) {
+    if (hasConfiguration("Shaders", "SourceVerbose")) {
         std::cout << "[Information] shader source is now verbose" << std::endl;
         sourceVerbose = true;
     }
@@ -205,7 +219,7 @@ bool Application3D::initOpenGLVariables() {
 
 bool Application3D::initEvents() {
     ApplicationManager3D::getInstance()->syndicateWindow(window, this);
-    if (findConfiguration("Picking", "Verbose") != nullptr) {
+    if (hasConfiguration("Picking", "Verbose")) {
         pickingVerbose = true;
         std::cout << "[Information] Picking is now verbose" << std::endl;
     }
@@ -242,7 +256,7 @@ bool Application3D::initTextures() {
 
 bool Application3D::initModels() {
     bool modelVerbose = false;
-    if (findConfiguration("Models", "Verbose") != nullptr) {
+    if (hasConfiguration("Models", "Verbose")) {
         std::cout << "[Information] Model Manager is now verbose" << std::endl;
         modelVerbose = true;
     }
@@ -337,7 +351,7 @@ void Application3D::run() {
 }
 
 bool Application3D::releaseAll() {
-    const bool memoryVerbose = findConfiguration("Memory", "Verbose") != nullptr;
+    const bool memoryVerbose = hasConfiguration("Memory", "Verbose");
 
     std::cout << "[information] launch of delete world" << std::endl;
     if (world) {
@@ -561,14 +575,16 @@ bool Application3D::findPathDefinition(const std::string& directory, std::string
     if (root == nullptr) {
         return false;
     }
-    root->startAttributes();
-    const std::string* relative = root->getNextAttributeValue("Relative");
-    root->startAttributes();
-    const std::string* absolute = relative == nullptr ? root->getNextAttributeValue("Absolute") : nullptr;
-    if (relative == nullptr && absolute == nullptr) {
+    std::optional<std::string> found = root->findString("Relative");
+    if (found) {
+        found = directory + *found;
+    } else {
+        found = root->findString("Absolute");
+    }
+    if (!found) {
         return false;
     }
-    result = relative != nullptr ? directory + *relative : *absolute;
+    result = *found;
     // Data file names are the directory followed by a relative name.
     if (!result.empty() && result.back() != '/') {
         result += '/';
@@ -606,11 +622,7 @@ bool Application3D::initConfig() {
 }
 
 Token* Application3D::findConfigurationSection(const std::string& element) const {
-    if (!configuration) {
-        return nullptr;
-    }
-    configuration->startAttributes();
-    Token* section = configuration->getNextAttribute(element);
+    Token* section = configuration ? configuration->find(element) : nullptr;
     if (section != nullptr) {
         section->startAttributes();
     }
@@ -618,54 +630,65 @@ Token* Application3D::findConfigurationSection(const std::string& element) const
 }
 
 Token* Application3D::findConfiguration(const std::string& element, const std::string& child) const {
-    Token* section = findConfigurationSection(element);
-    return section == nullptr ? nullptr : section->getNextAttribute(child);
+    const Token* section = findConfigurationSection(element);
+    return section == nullptr ? nullptr : section->find(child);
+}
+
+bool Application3D::hasConfiguration(const std::string& element, const std::string& child) const {
+    return findConfiguration(element, child) != nullptr;
 }
 
 bool Application3D::readConfigurationInt(const std::string& element, const std::string& child,
                                          int32_t& value) const {
-    Token* section = findConfigurationSection(element);
-    // A value that does not convert leaves the caller's value alone.
-    int32_t converted = 0;
-    if (section == nullptr || !section->getNextAttributeValueInt(child, converted)) {
-        return false;
+    const Token* section = findConfigurationSection(element);
+    const std::optional<int32_t> found = section == nullptr ? std::nullopt : section->findInt(child);
+    if (found) {
+        value = *found;
     }
-    value = converted;
-    return true;
+    return found.has_value();
 }
 
-bool Application3D::readConfigurationDouble(const std::string& element, const std::string& child,
-                                            double& value) const {
-    Token* section = findConfigurationSection(element);
-    double converted = 0.0;
-    if (section == nullptr || !section->getNextAttributeValueDouble(child, converted)) {
-        return false;
-    }
-    value = converted;
-    return true;
+int32_t Application3D::configurationInt(const std::string& element, const std::string& child,
+                                        int32_t fallback) const {
+    readConfigurationInt(element, child, fallback);
+    return fallback;
+}
+
+float Application3D::configurationFloat(const std::string& element, const std::string& child,
+                                        float fallback) const {
+    const Token* section = findConfigurationSection(element);
+    return section == nullptr ? fallback : section->readFloat(child, fallback);
+}
+
+std::string Application3D::configurationString(const std::string& element, const std::string& child,
+                                               const std::string& fallback) const {
+    const Token* section = findConfigurationSection(element);
+    return section == nullptr ? fallback : section->readString(child, fallback);
 }
 
 bool Application3D::readWindowSide(const std::string& child, int32_t& side) const {
-    int32_t value = 0;
-    const bool integer = readConfigurationInt("View", child, value);
-    // The integer reading stops at an exponent ("1e30" reads 1): the number as a whole must
-    // lie in range too.
-    double number = 0.0;
-    const bool real = readConfigurationDouble("View", child, number);
-    if (!integer && !real) {
+    const Token* section = findConfigurationSection("View");
+    if (section == nullptr) {
         return true;
     }
-    const bool numberInRange = real && number >= 1.0 && number < largestWindowSize + 1.0;
-    if (integer && isUsableWindowSize(value) && numberInRange) {
-        side = value;
-        std::cout << "[Information] " << child << " for view changed:" << value << std::endl;
+    // The integer reading stops at an exponent ("1e30" reads 1): the number as a whole must
+    // lie in range too.
+    const std::optional<int32_t> integer = section->findInt(child);
+    const std::optional<double> number = section->findDouble(child);
+    if (!integer && !number) {
+        return true;
+    }
+    const bool numberInRange = number && *number >= 1.0 && *number < largestWindowSize + 1.0;
+    if (integer && isUsableWindowSize(*integer) && numberInRange) {
+        side = *integer;
+        std::cout << "[Information] " << child << " for view changed:" << side << std::endl;
         return true;
     }
     std::cout << "[Information] " << child << " for view changed:";
-    if (real && !numberInRange) {
-        std::cout << number;
+    if (number && !numberInRange) {
+        std::cout << *number;
     } else {
-        std::cout << value;
+        std::cout << integer.value_or(0);
     }
     std::cout << std::endl;
     std::cout << "[ERROR] View " << child << " must lie within 1.." << largestWindowSize << std::endl;

@@ -118,15 +118,29 @@ class Application3D : public Object {
     Vector4D lightDirection{3.0f, -1.0f, -1.0f, 1.0f};
     Vector4D phong{0.2f, 0.8f, 0.8f, 2.0f};
     Vector4D backgroundColor{0.5f, 0.5f, 0.6f, 1.0f};
+    // Window placement asked for by the program itself (the game's command line), applied by
+    // initWindow over the monitor's size and the configuration's: a size of 0 is not asked for.
+    int32_t requestedWidth = 0;
+    int32_t requestedHeight = 0;
+    bool positionRequested = false;
+    int32_t requestedX = 0;
+    int32_t requestedY = 0;
+
+    // Lookups in "config.def": `element` is a top-level element, `child` one of its children;
+    // the first element of a name counts. A missing configuration, element or child, or a
+    // value that does not convert, gives null, false or the fallback.
+    // The top-level element, its lookup cursor at its first child.
+    Token* findConfigurationSection(const std::string& element) const;
+    Token* findConfiguration(const std::string& element, const std::string& child) const;
+    bool hasConfiguration(const std::string& element, const std::string& child) const;
+    // True when read; value is left alone otherwise.
+    bool readConfigurationInt(const std::string& element, const std::string& child, int32_t& value) const;
+    int32_t configurationInt(const std::string& element, const std::string& child, int32_t fallback) const;
+    float configurationFloat(const std::string& element, const std::string& child, float fallback) const;
+    std::string configurationString(const std::string& element, const std::string& child,
+                                    const std::string& fallback) const;
 
 private:
-    // The first top-level element of that name in the configuration, its lookup cursor at
-    // its first child; null without one.
-    Token* findConfigurationSection(const std::string& element) const;
-    // The first child of that name of the configuration's top-level element `element`.
-    Token* findConfiguration(const std::string& element, const std::string& child) const;
-    bool readConfigurationInt(const std::string& element, const std::string& child, int32_t& value) const;
-    bool readConfigurationDouble(const std::string& element, const std::string& child, double& value) const;
     // Applies the View child "Width" or "Height" to side with its changed line; false (after
     // the line and an error) for a size outside 1..16384. Absent or not a number: ignored.
     bool readWindowSide(const std::string& child, int32_t& side) const;

@@ -90,6 +90,15 @@ template <typename Number> bool convertNumber(const std::string& text, Number& o
     return false;
 }
 
+// The converted value of a found attribute; nothing when it is missing or does not convert.
+template <typename Number> std::optional<Number> findNumber(const Token* found) {
+    Number number{};
+    if (found == nullptr || !convertNumber(found->value, number)) {
+        return std::nullopt;
+    }
+    return number;
+}
+
 } // namespace
 
 BaseParserElement::BaseParserElement() = default;
@@ -134,6 +143,45 @@ bool BaseParserElement::getNextAttributeValueString(const std::string& attribute
     }
     out = *found;
     return true;
+}
+
+Token* BaseParserElement::find(const std::string& attributeName) const {
+    for (const std::unique_ptr<Token>& attribute : attributes) {
+        if (attribute->name == attributeName) {
+            return attribute.get();
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::string> BaseParserElement::findString(const std::string& attributeName) const {
+    const Token* found = find(attributeName);
+    return found != nullptr ? std::optional<std::string>(found->value) : std::nullopt;
+}
+
+std::optional<int32_t> BaseParserElement::findInt(const std::string& attributeName) const {
+    return findNumber<int32_t>(find(attributeName));
+}
+
+std::optional<float> BaseParserElement::findFloat(const std::string& attributeName) const {
+    return findNumber<float>(find(attributeName));
+}
+
+std::optional<double> BaseParserElement::findDouble(const std::string& attributeName) const {
+    return findNumber<double>(find(attributeName));
+}
+
+std::string BaseParserElement::readString(const std::string& attributeName,
+                                          const std::string& fallback) const {
+    return findString(attributeName).value_or(fallback);
+}
+
+int32_t BaseParserElement::readInt(const std::string& attributeName, int32_t fallback) const {
+    return findInt(attributeName).value_or(fallback);
+}
+
+float BaseParserElement::readFloat(const std::string& attributeName, float fallback) const {
+    return findFloat(attributeName).value_or(fallback);
 }
 
 bool BaseParserElement::getNextAttributeValueInt(const std::string& attributeName, int32_t& out) {

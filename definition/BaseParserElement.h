@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,19 @@ class BaseParserElement : public Object {
     bool getNextAttributeValueInt(const std::string& attributeName, int32_t& out);
     bool getNextAttributeValueFloat(const std::string& attributeName, float& out);
     bool getNextAttributeValueDouble(const std::string& attributeName, double& out);
+
+    // Lookups that leave the cursor alone. find: the first attribute with this name, or null.
+    Token* find(const std::string& attributeName) const;
+    bool has(const std::string& attributeName) const { return find(attributeName) != nullptr; }
+    // The first such attribute's value; nothing when it is missing or does not convert.
+    std::optional<std::string> findString(const std::string& attributeName) const;
+    std::optional<int32_t> findInt(const std::string& attributeName) const;
+    std::optional<float> findFloat(const std::string& attributeName) const;
+    std::optional<double> findDouble(const std::string& attributeName) const;
+    // The same, with the value to use when there is none.
+    std::string readString(const std::string& attributeName, const std::string& fallback) const;
+    int32_t readInt(const std::string& attributeName, int32_t fallback) const;
+    float readFloat(const std::string& attributeName, float fallback) const;
 
     // Destroys every attribute; the cursor is left at the (empty) end.
     void releaseAttributes();

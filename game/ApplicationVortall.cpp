@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "application/World.h"
 #include "definition/Module.h"
@@ -20,6 +22,7 @@
 #include "network/Client.h"
 #include "network/NetworkManager.h"
 #include "network/Server.h"
+#include "rendering/FramePicture.h"
 #include "rendering/ShaderProgramBase.h"
 #include "rendering/ShaderProgramManager.h"
 #include "rendering/TextFont.h"
@@ -125,7 +128,44 @@ ApplicationVortall::~ApplicationVortall() {
 bool ApplicationVortall::releaseAll() {
     stopNetwork();
     isConnected = false;
-    return Application3D::releaseAll();
+    // A screenshot that was asked for and not written makes the run a failure.
+    return Application3D::releaseAll() && !screenshotFailed;
+}
+
+bool ApplicationVortall::updateView() {
+    Application3D::updateView();
+    takeScreenshotWhenDue();
+    if (stopRequested.exchange(false)) {
+        std::cout << "[Information] stop requested: the game ends" << std::endl;
+        glfwSetWindowShouldClose(window, GLFW_TRUE);
+    }
+    return true;
+}
+
+void ApplicationVortall::takeScreenshotWhenDue() {
+    if (screenshotFile.empty()) {
+        return;
+    }
+    const double now = glfwGetTime();
+    if (firstFrameTime < 0.0) {
+        firstFrameTime = now;
+    }
+    if (now - firstFrameTime < screenshotDelay) {
+        return;
+    }
+    std::string error;
+    if (FramePicture::write(screenshotFile, width, height, error)) {
+        std::cout << "[Information] screenshot written: " << screenshotFile << std::endl;
+        std::printf("[information] screenshot written to %s\n", screenshotFile.c_str());
+    } else {
+        std::cout << "[ERROR] screenshot not written: " << screenshotFile << ": " << error << std::endl;
+        std::fprintf(stderr, "Vortall: screenshot not written to %s: %s\n", screenshotFile.c_str(),
+                     error.c_str());
+        screenshotFailed = true;
+    }
+    std::fflush(stdout);
+    screenshotFile.clear();
+    glfwSetWindowShouldClose(window, GLFW_TRUE);
 }
 
 void ApplicationVortall::stopNetwork() {
@@ -329,49 +369,56 @@ bool ApplicationVortall::initTextBanner() {
 }
 
 bool ApplicationVortall::isBannerRequested() {
-    if (!configuration) {
-        return false;
-    }
-    configuration->startAttributes();
-    Token* banner = configuration->getNextAttribute("Banner");
-    if (banner == nullptr) {
-        return false;
-    }
-    banner->startAttributes();
-    return banner->getNextAttribute("Visible") != nullptr;
+    return hasConfiguration("Banner", "Visible");
 }
 
 bool ApplicationVortall::getNetworkConfiguration() {
+    switch (roleChoice) {
+    case CommandLine::Role::Standalone:
+        std::cout << "[Information] application plays alone (command line)" << std::endl;
+        return false;
+    case CommandLine::Role::Server:
+        std::cout << "[Information] application is server (command line)" << std::endl;
+        std::cout << "Port: " << port << std::endl;
+        isServer = true;
+        isClient = false;
+        return true;
+    case CommandLine::Role::Client:
+        std::cout << "[Information] application is client of " << serverAddress << ":" << port
+                  << " (command line)" << std::endl;
+        isServer = false;
+        isClient = true;
+        return true;
+    case CommandLine::Role::FromConfiguration:
+        break;
+    }
     if (!configuration) {
         return false;
     }
     configuration->dump();
-    configuration->startAttributes();
-    if (Token* serverElement = configuration->getNextAttribute("server")) {
+    if (const Token* serverElement = configuration->find("server")) {
         isServer = false;
         isClient = true;
-        serverElement->startAttributes();
-        if (!serverElement->getNextAttributeValueString("address", serverAddress)) {
+        const std::optional<std::string> address = serverElement->findString("address");
+        if (!address) {
             return false;
         }
-        serverElement->startAttributes();
-        int32_t value = 0;
-        if (!serverElement->getNextAttributeValueInt("port", value) || !isUdpPort(value)) {
+        serverAddress = *address;
+        const std::optional<int32_t> value = serverElement->findInt("port");
+        if (!value || !isUdpPort(*value)) {
             return false;
         }
-        port = value;
+        port = *value;
         return true;
     }
-    configuration->startAttributes();
-    if (Token* serverRole = configuration->getNextAttribute("isServer")) {
+    if (const Token* serverRole = configuration->find("isServer")) {
         std::cout << "[Information] application is server" << std::endl;
-        serverRole->startAttributes();
-        int32_t value = 0;
-        if (!serverRole->getNextAttributeValueInt("port", value) || !isUdpPort(value)) {
+        const std::optional<int32_t> value = serverRole->findInt("port");
+        if (!value || !isUdpPort(*value)) {
             std::cout << "[ERROR] Port not defined!" << std::endl;
             return false;
         }
-        port = value;
+        port = *value;
         isServer = true;
         isClient = false;
         std::cout << "Port: " << port << std::endl;
@@ -671,8 +718,11 @@ Explosion* ApplicationVortall::getFreeExplosion() {
 // Controls
 
 void ApplicationVortall::manageKey(GLFWwindow* w, int key, int scancode, int action, int mods) {
+    const Matrix4D viewBefore = world ? world->getView() : Matrix4D();
     Application3D::manageKey(w, key, scancode, action, mods);
-    if (isClient && isConnected) {
+    if (isClient && isConnected && world) {
+        // States still carry the view the key moved away from until the request's round trip is over.
+        recentViews.remember(viewBefore, RecentViews::Clock::now());
         requestMoveClient();
     }
 }
@@ -880,6 +930,7 @@ void ApplicationVortall::requestMoveClient() {
     Buffer request(bufferSize);
     Matrix4D camera;
     world->getView().invert(camera);
+    recentViews.remember(world->getView(), RecentViews::Clock::now());
     request.add(camera);
     request.add(REQUEST_MoveClient);
     client->writeServerACK(request);
@@ -911,7 +962,11 @@ bool ApplicationVortall::showRemoteImpacts(Buffer& b) {
     if (!EntityState::readCamera(b, view)) {
         return false;
     }
-    world->setView(view);
+    // A view that only echoes one of the client's own recent ones would take it back in time;
+    // one the server changed (a hit, a blow) is taken.
+    if (!recentViews.contains(view, RecentViews::Clock::now())) {
+        world->setView(view);
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "foundation/Matrix4D.h"
 #include "foundation/Vector4D.h"
 #include "game/Bullet.h"
+#include "game/CommandLine.h"
 #include "game/Enemy.h"
 #include "game/Explosion.h"
 #include "game/ForceBlow.h"
@@ -15,6 +17,7 @@
 #include "game/Joystick.h"
 #include "game/PhysicalObject.h"
 #include "game/Pool.h"
+#include "game/RecentViews.h"
 
 namespace korvum {
 
@@ -62,6 +65,12 @@ class ApplicationVortall : public Application3D {
     // Stops and joins the network agents before the framework's teardown: the process ends
     // with exit() right after it, and a reading thread must not outlive what it logs into.
     bool releaseAll() override;
+
+    // Draws the world, then what stands over it; writes the screenshot once it is due, and
+    // ends the game (as closing its window would) once a stop was requested.
+    bool updateView() override;
+    // Set from a signal handler (termination, interrupt): the game ends at its next frame.
+    static inline std::atomic<bool> stopRequested{false};
 
     // Simulation step.
     bool updateWorld(float dt) override;
@@ -128,8 +137,19 @@ class ApplicationVortall : public Application3D {
     std::unique_ptr<Client> client;
     std::unique_ptr<Server> server;
     int port = 0;
+    // Client: the views around its recent move requests, which states only echo.
+    RecentViews recentViews;
+    // The role chosen on the command line; FromConfiguration leaves it to "config.def".
+    // Server and Client take their address and port from serverAddress and port.
+    CommandLine::Role roleChoice = CommandLine::Role::FromConfiguration;
+    // A PNG of the window written that many seconds after the first frame, then the game ends.
+    std::string screenshotFile;
+    double screenshotDelay = CommandLine::defaultScreenshotDelay;
 
 private:
+    // Writes the screenshot once its time has come and asks the window to close.
+    void takeScreenshotWhenDue();
+
     // Respawns one asteroid 245 units from the camera or the avatar (the draws are in order).
     void respawnEnemy(Enemy& enemy, const Vector4D& camera, const Vector4D& avatarPosition);
     // Takes a blow from the pool and gives it to target; a refused or missing blow is skipped.
@@ -137,6 +157,8 @@ private:
     void stopNetwork();
 
     std::unique_ptr<Joystick> joystick = std::make_unique<Joystick>();
+    double firstFrameTime = -1.0;
+    bool screenshotFailed = false;
 };
 
 } // namespace korvum

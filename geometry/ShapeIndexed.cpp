@@ -4,6 +4,7 @@
 #include <iostream>
 #include <vector>
 
+#include "foundation/Log.h"
 #include "foundation/Platform.h"
 #include "foundation/Random.h"
 
@@ -202,9 +203,8 @@ bool ShapeIndexed::reduceDetail(float factor) {
     while (pointsIndex.size() > target) {
         Vector4D* chosen = chooseMinDeviationPoint();
         if (chosen == nullptr) {
-            std::cout << "[Warning] minimal deviation point could not be found in ShapeIndexed ! Detail "
-                         "reduction aborted"
-                      << std::endl;
+            Log() << "[Warning] minimal deviation point could not be found in ShapeIndexed ! Detail "
+                     "reduction aborted";
             reached = false;
             break;
         }
@@ -212,7 +212,7 @@ bool ShapeIndexed::reduceDetail(float factor) {
             consecutiveFailures = 0;
             continue;
         }
-        std::cout << "[Warning] minimal deviation point could not be removed in ShapeIndexed !" << std::endl;
+        Log() << "[Warning] minimal deviation point could not be removed in ShapeIndexed !";
         if (++consecutiveFailures >= maxConsecutiveFailedRemovals) {
             reached = false;
             break;
@@ -273,7 +273,7 @@ Vector4D* ShapeIndexed::chooseMinDeviationPoint() {
 
 void ShapeIndexed::moveIteratorAtDistance(std::size_t& position, int step) const {
     if (step < 0) {
-        std::cout << "[Error] step<0 in iterator move for Shape Indexed" << std::endl;
+        Log() << "[Error] step<0 in iterator move for Shape Indexed";
         return;
     }
     const std::size_t count = pointsIndex.size();
@@ -289,20 +289,20 @@ void ShapeIndexed::moveIteratorAtDistance(std::size_t& position, int step) const
 bool ShapeIndexed::removePointRaw(Vector4D* p) {
     ShapeNode* node = pointsIndex.find(p);
     if (node == nullptr) {
-        std::cout << "[Warning] attempt to remove not referenced point for ShapeIndexed !" << std::endl;
+        Log() << "[Warning] attempt to remove not referenced point for ShapeIndexed !";
         return false;
     }
     float distance = 0.0f;
     Vector4D* nearest = node->getMinDistancePointExcluded(node->getCenter(), distance);
     if (nearest == nullptr) {
-        std::cout << "[Error] no nearest border point !" << std::endl;
+        Log() << "[Error] no nearest border point !";
         return false;
     }
     ShapeNode* survivor = pointsIndex.find(nearest);
     if (survivor == nullptr) {
-        std::cout << "[Error] nearest border point not referenced in ShapeIndexed !" << std::endl;
+        Log() << "[Error] nearest border point not referenced in ShapeIndexed !";
         if (isRemoved(nearest)) {
-            std::cout << "[information]the point has already been removed !" << std::endl;
+            Log() << "[information]the point has already been removed !";
         }
         return false;
     }
@@ -313,11 +313,57 @@ bool ShapeIndexed::removePointRaw(Vector4D* p) {
     if (collapseToMiddle) {
         *nearest = (*nearest + *p) * 0.5f;
     }
+    const std::size_t survivorTrianglesBefore = survivor->getTriangles().size();
     const bool relinked = node->replaceCenter(nearest, survivor);
+    const std::size_t relinkedCount = survivor->getTriangles().size() - survivorTrianglesBefore;
     pointsTreeStale = true;
     const bool removed = removeNode(node);
+    removeRelinkedDuplicates(nearest, relinkedCount);
     reviseNearestAround(p, nearest);
     return relinked && removed;
+}
+
+namespace {
+bool sameCorners(const Triangle* a, const Triangle* b) {
+    const Vector4D* corners[3] = {a->getPoint(0), a->getPoint(1), a->getPoint(2)};
+    for (int i = 0; i < 3; ++i) {
+        const Vector4D* other = b->getPoint(i);
+        if (other != corners[0] && other != corners[1] && other != corners[2]) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+void ShapeIndexed::removeRelinkedDuplicates(Vector4D* survivor, std::size_t relinkedCount) {
+    ShapeNode* around = pointsIndex.find(survivor);
+    if (around == nullptr || relinkedCount == 0) {
+        return;
+    }
+    // The relinked triangles are the last ones the survivor lists (what removeNode took away
+    // were degenerate triangles, listed before them). One whose corners are those of a triangle
+    // listed before it lies on that triangle: collapsing an edge whose two ends share a neighbour
+    // of three edges turns that neighbour's third triangle onto the one across (a fin).
+    std::vector<Triangle*> duplicates;
+    const std::vector<Triangle*>& listed = around->getTriangles();
+    for (std::size_t i = listed.size() - std::min(relinkedCount, listed.size()); i < listed.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (listed[j] != listed[i] && sameCorners(listed[j], listed[i])) {
+                duplicates.push_back(listed[i]);
+                break;
+            }
+        }
+    }
+    for (Triangle* t : duplicates) {
+        ++removalDepth;
+        removeTriangle(t);
+        --removalDepth;
+        deferred.emplace_back(t);
+    }
+    if (!duplicates.empty() && removalDepth == 0 && !reducing) {
+        destroyDeferred();
+    }
 }
 
 void ShapeIndexed::reviseNearestAround(const Vector4D* removed, Vector4D* survivor) {
@@ -351,7 +397,7 @@ bool ShapeIndexed::removeNode(ShapeNode* n) {
     // Holding the entry keeps the point and the node alive until the triangles are sorted out.
     PointsIndex::Entry entry = pointsIndex.release(n);
     if (!entry.node) {
-        std::cout << "[Error] node point being removed not consistent for ShapeIndexed !" << std::endl;
+        Log() << "[Error] node point being removed not consistent for ShapeIndexed !";
         return false;
     }
     removedPoints.push_back(entry.point.get());

@@ -76,6 +76,9 @@ private:
     // After `removed` collapsed onto `survivor`: the nodes around the survivor revise the nearest
     // corner they remember.
     void reviseNearestAround(const Vector4D* removed, Vector4D* survivor);
+    // After a collapse onto `survivor`: destroys each of the relinked triangles (the last
+    // relinkedCount the survivor lists) that has the same three points as an earlier one.
+    void removeRelinkedDuplicates(Vector4D* survivor, std::size_t relinkedCount);
     // Frees the removed triangles, nodes and points kept until the removal or reduction was over.
     void destroyDeferred();
 

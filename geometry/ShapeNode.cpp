@@ -1,19 +1,19 @@
 #include "geometry/ShapeNode.h"
 
 #include <algorithm>
-#include <iostream>
 
+#include "foundation/Log.h"
 #include "geometry/Triangle.h"
 
 namespace korvum {
 
 bool ShapeNode::addTriangle(Triangle* t) {
     if (t == nullptr) {
-        std::cout << "[Warning] Null triangle added to shapenode !" << std::endl;
+        Log() << "[Warning] Null triangle added to shapenode !";
         return false;
     }
     if (center == nullptr || !t->hasPoint(*center)) {
-        std::cout << "[Warning] attempt to add not related triangle to shapenode !" << std::endl;
+        Log() << "[Warning] attempt to add not related triangle to shapenode !";
         return false;
     }
     triangles.push_back(t);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <iostream>
 
+#include "foundation/Log.h"
+
 namespace korvum {
 
 namespace {
@@ -47,7 +49,7 @@ Triangle::Triangle(Vector4D* a, Vector4D* b, Vector4D* c, const Material* materi
     points[0] = a;
     points[1] = b;
     points[2] = c;
-    std::cout << "[Warning] use of dangerous constructor !" << std::endl;
+    Log() << "[Warning] use of dangerous constructor !";
 }
 
 Triangle::Triangle(const Triangle& other)
@@ -68,7 +70,7 @@ Triangle& Triangle::operator=(const Triangle& other) {
     }
     if (!owned) {
         // The linked points belong to an indexed shape: leave them alone and take owned copies.
-        std::cout << "[ERROR] assignment to not owned triangle" << std::endl;
+        Log() << "[ERROR] assignment to not owned triangle";
         initializePoints();
     }
     owned = true;
@@ -329,7 +331,7 @@ Vector4D* Triangle::getNearestExcluded(const Vector4D* point, float& distance) {
 
 bool Triangle::replaceLinked(Vector4D* oldPoint, Vector4D* newPoint) {
     if (owned) {
-        std::cout << "[warning] attempt to replace owned points by links in Triangle" << std::endl;
+        Log() << "[warning] attempt to replace owned points by links in Triangle";
         return false;
     }
     for (Vector4D*& point : points) {
@@ -338,7 +340,7 @@ bool Triangle::replaceLinked(Vector4D* oldPoint, Vector4D* newPoint) {
             return true;
         }
     }
-    std::cout << "[warning] attempt to replace no existing linked point in Triangle" << std::endl;
+    Log() << "[warning] attempt to replace no existing linked point in Triangle";
     return false;
 }
 

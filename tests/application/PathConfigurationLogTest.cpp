@@ -148,6 +148,45 @@ TEST(Configuration, IsKeptAsATree) {
     EXPECT_NE(capture.text().find("<__module>\n<View>\n<Width>1280\n</Width>\n</View>\n"), std::string::npos);
 }
 
+TEST(Configuration, LookupsTakeTheFirstElementAndFallBackOnAnythingMissing) {
+    TemporaryDirectory directory;
+    writeFile(directory.name() + "config.def",
+              "<View>\n  <Width>1280</Width>\n  <Gain>0.25</Gain>\n  <Width>9</Width>\n"
+              "  <Title>Vortall</Title>\n  <Height>tall</Height>\n</View>\n"
+              "<View><Depth>3</Depth></View>\n<Banner><Visible></Visible></Banner>\n");
+    Application3D application;
+    const Application3D& unconfigured = application;
+    EXPECT_FALSE(unconfigured.hasConfiguration("Banner", "Visible"));
+    EXPECT_EQ(unconfigured.configurationInt("View", "Width", 7), 7);
+    application.path = directory.name();
+    CoutCapture capture;
+    ASSERT_TRUE(application.initConfig());
+
+    struct Case {
+        const char* element;
+        const char* child;
+        bool present;
+        int32_t integer; // with fallback -1
+    };
+    const Case cases[] = {
+        {"View", "Width", true, 1280},   {"View", "Gain", true, 0},      {"View", "Height", true, -1},
+        {"View", "Depth", false, -1},    {"View", "Missing", false, -1}, {"Banner", "Visible", true, -1},
+        {"Missing", "Width", false, -1}, {"view", "Width", false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + "/" + c.child);
+        EXPECT_EQ(application.hasConfiguration(c.element, c.child), c.present);
+        EXPECT_EQ(application.configurationInt(c.element, c.child, -1), c.integer);
+        int32_t value = -1;
+        EXPECT_EQ(application.readConfigurationInt(c.element, c.child, value), c.integer != -1);
+        EXPECT_EQ(value, c.integer);
+    }
+    EXPECT_FLOAT_EQ(application.configurationFloat("View", "Gain", 1.0f), 0.25f);
+    EXPECT_FLOAT_EQ(application.configurationFloat("View", "Title", 1.0f), 1.0f);
+    EXPECT_EQ(application.configurationString("View", "Title", "none"), "Vortall");
+    EXPECT_EQ(application.configurationString("Banner", "Title", "none"), "none");
+}
+
 TEST(Configuration, MissingOrEmptyFileIsNotFound) {
     TemporaryDirectory directory;
     Application3D application;

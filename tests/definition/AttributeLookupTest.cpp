@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,24 @@ TEST(AttributeLookup, CursorMovesPastEveryAttributeLookedAt) {
     Token* a = module->getNextAttribute("a");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->value, "1");
+}
+
+TEST(AttributeLookup, FindTakesTheFirstOfANameAndLeavesTheCursorAlone) {
+    auto module = parsed("<a>1</a><b><port>80</port></b><a>2</a><c></c>");
+    module->startAttributes();
+    ASSERT_NE(module->getNextAttribute("b"), nullptr);
+    ASSERT_NE(module->find("a"), nullptr);
+    EXPECT_EQ(module->find("a")->value, "1");
+    EXPECT_TRUE(module->has("c"));
+    EXPECT_FALSE(module->has("port")); // only direct attributes
+    EXPECT_EQ(module->find("b")->readInt("port", 0), 80);
+    EXPECT_EQ(module->findString("c"), std::optional<std::string>(""));
+    EXPECT_EQ(module->findString("d"), std::nullopt);
+    EXPECT_EQ(module->readString("d", "none"), "none");
+    EXPECT_EQ(module->readString("a", "none"), "1");
+    // The cursor is still after "b".
+    ASSERT_NE(module->getNextAttribute("a"), nullptr);
+    EXPECT_EQ(module->getNextAttribute("a"), nullptr);
 }
 
 TEST(AttributeLookup, RepeatedLookupsWalkRepeatedElements) {
@@ -151,6 +170,8 @@ TEST(NumberConversion, Integers) {
         module->startAttributes();
         EXPECT_EQ(module->getNextAttributeValueInt("n", out), c.converts);
         EXPECT_EQ(out, c.result);
+        EXPECT_EQ(module->findInt("n"), c.converts ? std::optional<int32_t>(c.result) : std::nullopt);
+        EXPECT_EQ(module->readInt("n", -9), c.converts ? c.result : -9);
     }
 }
 
@@ -181,6 +202,8 @@ TEST(NumberConversion, Floats) {
         module->startAttributes();
         EXPECT_EQ(module->getNextAttributeValueFloat("n", out), c.converts);
         EXPECT_FLOAT_EQ(out, static_cast<float>(c.result));
+        EXPECT_EQ(module->findFloat("n").has_value(), c.converts);
+        EXPECT_FLOAT_EQ(module->readFloat("n", -9.0f), c.converts ? static_cast<float>(c.result) : -9.0f);
     }
 }
 

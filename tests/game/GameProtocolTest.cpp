@@ -1,5 +1,6 @@
 // The game's messages on the wire, byte by byte, seen by a bare UDP socket on the other
 // side; and what the game's readers make of short or damaged messages.
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -147,6 +148,53 @@ TEST_F(ClientWire, AMoveRequestIs76BytesOfCameraCodeAndHeader) {
     Buffer payload = bufferOf(request, 0, request.size() - headerBytes);
     reader.manageRequest(&payload);
     EXPECT_TRUE(sameMatrix(*reader.avatar.getMatrixObject(), camera));
+}
+
+// The state's view of the client's ship: one that only echoes where the client just was, or the
+// camera it just sent, leaves the client where it flew; one the server moved (a blow) is taken.
+TEST_F(ClientWire, AStateEchoingARecentViewIsNotTakenBackAndAPushedViewIs) {
+    Matrix4D start = Matrix4D::getI4();
+    start.setPosition(-15.0f, -10.0f, 20.0f);
+    client.world->setView(start);
+    client.manageKey(nullptr, GLFW_KEY_Z, 0, GLFW_PRESS, 0);
+    const Matrix4D flown = client.world->getView();
+    ASSERT_FALSE(sameMatrix(flown, start));
+    Bytes move;
+    ASSERT_TRUE(server.receive(move));
+
+    Matrix4D pushed = start;
+    pushed.setPosition(-15.0f, -9.0f, 20.5f);
+    struct Case {
+        const char* what;
+        Matrix4D serverView;
+        Matrix4D shown;
+    };
+    const Case cases[] = {
+        {"the view before the key", start, flown},
+        {"the camera just sent", flown, flown},
+        {"pushed by a blow", pushed, pushed},
+    };
+    unsigned long long number = 0;
+    for (const Case& c : cases) {
+        // The server writes the inverse of its copy of the client's camera.
+        *reader.avatar.getMatrixObjectChange() = inverseOf(c.serverView);
+        Buffer state(8082);
+        reader.updateRemoteSpheres(state);
+        reader.updateRemoteExplosions(state);
+        reader.updateRemoteBullets(state);
+        reader.updateRemotePosition(state);
+        reader.updateRemoteViewer(state);
+        Bytes message = bytesOf(state);
+        gametest::appendHeader(message, ++number, 1);
+        server.reply(message);
+        const std::string shown = "[Information] Server message Id: " + std::to_string(number) + "\n";
+        ASSERT_TRUE(
+            gametest::waitFor([&] { return log.count(shown) == 1; }, [&] { client.updateWorld(stepTime); }));
+        const Matrix4D view = client.world->getView();
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_NEAR(view.m[i], c.shown.m[i], 1e-3) << c.what << ", element " << i;
+        }
+    }
 }
 
 // Requests cut short by any number of bytes fire nothing and move nothing.

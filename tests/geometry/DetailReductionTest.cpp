@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -99,6 +102,28 @@ TEST(DetailReduction, CollapseMovesTheSurvivorToTheMiddle) {
     }
 }
 
+TEST(DetailReduction, CollapseLeavesNoTriangleOnAnother) {
+    // A tetrahedron: p's nearest corner is q, and the apex a has only three edges. Collapsing
+    // p onto q turns (a, b, p) into (a, b, q), which lies on (a, q, b): that copy goes.
+    const Vector4D a(0, 0, 2, 1), p(0, 0, 0, 1), q(0.2f, 0, 0, 1), b(0, 2, 0, 1);
+    for (bool toMiddle : {true, false}) {
+        ShapeIndexed shape;
+        shape.setCollapseToMiddle(toMiddle);
+        shape.addTriangle(new Triangle(a, p, q));
+        shape.addTriangle(new Triangle(a, q, b));
+        shape.addTriangle(new Triangle(a, b, p));
+        shape.addTriangle(new Triangle(p, b, q));
+        Triangle* across = *std::next(shape.getTriangles().begin());
+        ASSERT_TRUE(shape.removePointRaw(shape.getPointDataByValue(p)->getCenter()));
+        EXPECT_EQ(3u, shape.getPointCount());
+        ASSERT_EQ(1u, shape.getTriangleCount());
+        EXPECT_EQ(across, shape.getTriangles().front()); // the triangle that was there stays, as wound
+        EXPECT_EQ(a, *across->getPoint(0));
+        EXPECT_EQ(b, *across->getPoint(2));
+        EXPECT_EQ("", findInconsistency(shape));
+    }
+}
+
 TEST(DetailReduction, ChooserPicksAnEndOfTheShortestEdge) {
     // Six points; the edge from (2, 0) to (2.1, 0) is by far the shortest.
     ShapeIndexed shape;
@@ -188,6 +213,7 @@ TEST(DetailReduction, BumpySphereStaysConsistentThroughRepeatedHalving) {
         ASSERT_EQ(expected, shape->getPointCount());
         ASSERT_EQ("", findInconsistency(*shape)) << level;
         EXPECT_EQ(0, countDegenerateTriangles(*shape));
+        EXPECT_EQ(0, countDuplicateTriangles(*shape)) << level;
         // The nearest corner each node remembers is the one found afresh.
         shape->forEachNode([](const ShapeNode* node) {
             Vector4D sameValue = *node->getCenter();
@@ -219,6 +245,43 @@ TEST(DetailReduction, SameDrawsGiveTheSameReduction) {
         return points.str();
     };
     EXPECT_EQ(reduced(), reduced());
+}
+
+// FNV-1a over the bytes of the surviving points, in points order.
+uint64_t survivorsChecksum(const ShapeIndexed& shape) {
+    uint64_t hash = 14695981039346656037ull;
+    shape.forEachNode([&hash](const ShapeNode* node) {
+        const float values[4] = {node->getCenter()->x, node->getCenter()->y, node->getCenter()->z,
+                                 node->getCenter()->w};
+        unsigned char bytes[sizeof values];
+        std::memcpy(bytes, values, sizeof values);
+        for (unsigned char byte : bytes) {
+            hash = (hash ^ byte) * 1099511628211ull;
+        }
+    });
+    return hash;
+}
+
+TEST(DetailReduction, HalvingKeepsTheRecordedSurvivors) {
+    // Checksums of the points left by three halvings, recorded before the reduction was reworked
+    // for speed: every rework must collapse exactly the same points for the same draws.
+    struct Case {
+        int division;
+        uint64_t checksums[3];
+    };
+    const Case cases[] = {
+        {30, {2755896154346341033ull, 11390090302184084687ull, 12871414730177079207ull}},
+        {90, {6407370147574049720ull, 15398781597986889239ull, 2762620726613122742ull}},
+    };
+    for (const Case& c : cases) {
+        Random::restart();
+        const auto shape = bumpySphere(c.division);
+        Random::restart();
+        for (int level = 0; level < 3; ++level) {
+            ASSERT_TRUE(shape->reduceDetail(0.5f));
+            EXPECT_EQ(c.checksums[level], survivorsChecksum(*shape)) << c.division << " level " << level;
+        }
+    }
 }
 
 TEST(DetailReduction, TrianglesWithRepeatedCornersCollapseSafely) {

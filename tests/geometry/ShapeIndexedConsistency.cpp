@@ -1,6 +1,8 @@
 #include "ShapeIndexedConsistency.h"
 
 #include <algorithm>
+#include <array>
+#include <set>
 #include <sstream>
 #include <unordered_set>
 
@@ -79,4 +81,15 @@ std::string findInconsistency(const ShapeIndexed& shape) {
 int countDegenerateTriangles(const korvum::Shape& shape) {
     return static_cast<int>(std::count_if(shape.getTriangles().begin(), shape.getTriangles().end(),
                                           [](const Triangle* t) { return !t->isTriangle(); }));
+}
+
+int countDuplicateTriangles(const korvum::ShapeIndexed& shape) {
+    std::set<std::array<const Vector4D*, 3>> seen;
+    int duplicates = 0;
+    for (const Triangle* t : shape.getTriangles()) {
+        std::array<const Vector4D*, 3> corners = {t->getPoint(0), t->getPoint(1), t->getPoint(2)};
+        std::sort(corners.begin(), corners.end());
+        duplicates += seen.insert(corners).second ? 0 : 1;
+    }
+    return duplicates;
 }

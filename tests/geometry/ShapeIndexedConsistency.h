@@ -13,3 +13,7 @@ std::string findInconsistency(const korvum::ShapeIndexed& shape);
 
 // Number of triangles of the shape whose corners are not pairwise different.
 int countDegenerateTriangles(const korvum::Shape& shape);
+
+// Number of triangles of the indexed shape whose three shared points (in any order) are those of
+// an earlier triangle.
+int countDuplicateTriangles(const korvum::ShapeIndexed& shape);

@@ -38,6 +38,8 @@ struct ChildProcessOptions {
     int descriptor3 = -1;
     // The child's standard output goes to this descriptor instead of outputFile (-1: none).
     int outputDescriptor = -1;
+    // The child's standard input (-1: the test's own).
+    int inputDescriptor = -1;
 };
 
 class ChildProcess {
@@ -59,6 +61,9 @@ public:
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (getppid() != parent) {
                 _exit(127);
+            }
+            if (options.inputDescriptor >= 0) {
+                dup2(options.inputDescriptor, STDIN_FILENO);
             }
             if (options.outputDescriptor >= 0) {
                 dup2(options.outputDescriptor, STDOUT_FILENO);

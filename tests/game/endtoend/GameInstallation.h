@@ -113,7 +113,10 @@ public:
     }
     void removeData(const fs::path& relativeName) const { fs::remove(data() / relativeName); }
 
-    std::unique_ptr<ChildProcess> start(const XvfbDisplay& display) const {
+    // The launcher's words go before the executable (for example to run it in a network namespace),
+    // the arguments after it (its command line).
+    std::unique_ptr<ChildProcess> start(const XvfbDisplay& display, std::vector<std::string> launcher = {},
+                                        const std::vector<std::string>& arguments = {}) const {
         ChildProcess::Options options;
         options.environment = display.environment();
         // The game unloads the OpenGL driver at its end (glfwTerminate); what the driver never
@@ -125,7 +128,9 @@ public:
             (sanitizerOptions != nullptr ? std::string(sanitizerOptions) + ":" : "") + "detect_leaks=0");
         options.outputFile = consoleFile();
         options.workingDirectory = root.path();
-        return std::make_unique<ChildProcess>(std::vector<std::string>{executable().string()}, options);
+        launcher.push_back(executable().string());
+        launcher.insert(launcher.end(), arguments.begin(), arguments.end());
+        return std::make_unique<ChildProcess>(launcher, options);
     }
 
     std::string consoleText() const { return readFile(consoleFile()); }

@@ -89,6 +89,14 @@ public:
                xdotool({"click", std::to_string(button)});
     }
 
+    // Clicks the button where the pointer is, the given number of times, the clicks this far apart.
+    bool clickRepeatedly(int times, std::chrono::milliseconds apart, int button = 1) const {
+        return runCommand({"xdotool", "click", "--repeat", std::to_string(times), "--delay",
+                           std::to_string(apart.count()), std::to_string(button)},
+                          display->environment(), apart * times + 30s)
+                   .status == 0;
+    }
+
     // Moves the pointer to the window position.
     bool pointAt(int x, int y) const {
         return xdotool({"mousemove", "--window", windowId, "--sync", std::to_string(x), std::to_string(y)});

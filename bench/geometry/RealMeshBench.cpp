@@ -1,0 +1,173 @@
+// Detail reduction and point merging on real scanned meshes (see bench/fetch-meshes), next to
+// meshoptimizer's simplifier on the same indexed mesh.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <iostream>
+#include <set>
+#include <unordered_set>
+
+#include <meshoptimizer.h>
+
+#include "AsteroidMesh.h"
+#include "RealMesh.h"
+#include "foundation/Random.h"
+#include "geometry/ShapeIndexed.h"
+
+using korvum::Random;
+using korvum::ShapeIndexed;
+
+namespace {
+
+// Every mesh as it is, and the armadillo (26,002 points) and the bunny (37,706) subdivided once
+// and twice: about 100k and 400k, 150k and 600k points.
+void realMeshes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"mesh", "levels"});
+    for (int mesh = 0; mesh < static_cast<int>(real_mesh::names().size()); ++mesh) {
+        b->Args({mesh, 0});
+    }
+    for (int levels : {1, 2}) {
+        b->Args({0, levels});
+        b->Args({1, levels});
+    }
+    b->Unit(benchmark::kMillisecond);
+}
+
+const real_mesh::Mesh& meshOf(const benchmark::State& state) {
+    return real_mesh::load(real_mesh::names()[static_cast<std::size_t>(state.range(0))],
+                           static_cast<int>(state.range(1)));
+}
+
+std::unique_ptr<ShapeIndexed> indexedOf(const real_mesh::Mesh& mesh) {
+    const auto soup = real_mesh::toShape(mesh);
+    return std::make_unique<ShapeIndexed>(*soup, 1.0f);
+}
+
+// Triangles whose three shared points are those of an earlier triangle (in any order).
+std::size_t duplicateTriangles(const ShapeIndexed& shape) {
+    std::set<std::array<const void*, 3>> seen;
+    std::size_t duplicates = 0;
+    for (const korvum::Triangle* t : shape.getTriangles()) {
+        std::array<const void*, 3> corners = {t->getPoint(0), t->getPoint(1), t->getPoint(2)};
+        std::sort(corners.begin(), corners.end());
+        if (!seen.insert(corners).second) {
+            ++duplicates;
+        }
+    }
+    return duplicates;
+}
+
+// FNV-1a over the surviving points' values in points order, cut to 32 bits so that it reads
+// exactly as a counter: equal figures from two versions mean the same points survived.
+double survivorsFingerprint(const ShapeIndexed& shape) {
+    uint64_t hash = 14695981039346656037ull;
+    shape.forEachNode([&hash](const korvum::ShapeNode* node) {
+        const Vector4D& p = *node->getCenter();
+        for (float value : {p.x, p.y, p.z, p.w}) {
+            unsigned char bytes[sizeof value];
+            std::memcpy(bytes, &value, sizeof value);
+            for (unsigned char byte : bytes) {
+                hash = (hash ^ byte) * 1099511628211ull;
+            }
+        }
+    });
+    return static_cast<double>(hash & 0xffffffffu);
+}
+
+class QuietOutput {
+public:
+    QuietOutput() : previous(std::cout.rdbuf(nullptr)) {}
+    ~QuietOutput() { std::cout.rdbuf(previous); }
+
+private:
+    std::streambuf* previous;
+};
+
+bool skipWithoutMeshes(benchmark::State& state, const real_mesh::Mesh& mesh) {
+    if (mesh.triangleCount() == 0) {
+        state.SkipWithError("real meshes missing: run bench/fetch-meshes");
+        return true;
+    }
+    return false;
+}
+
+void BM_RealReduceDetailHalf(benchmark::State& state) {
+    const real_mesh::Mesh& mesh = meshOf(state);
+    if (skipWithoutMeshes(state, mesh)) {
+        return;
+    }
+    std::size_t before = 0;
+    std::size_t after = 0;
+    std::size_t duplicatesBefore = 0;
+    std::size_t duplicatesAfter = 0;
+    double fingerprint = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto shape = indexedOf(mesh);
+        before = shape->getPointCount();
+        duplicatesBefore = duplicateTriangles(*shape);
+        Random::restart();
+        state.ResumeTiming();
+        {
+            QuietOutput quiet;
+            benchmark::DoNotOptimize(shape->reduceDetail(0.5f));
+        }
+        state.PauseTiming();
+        after = shape->getPointCount();
+        duplicatesAfter = duplicateTriangles(*shape);
+        fingerprint = survivorsFingerprint(*shape);
+        shape.reset();
+        state.ResumeTiming();
+    }
+    state.counters["points"] = static_cast<double>(before);
+    state.counters["left"] = static_cast<double>(after);
+    state.counters["dupBefore"] = static_cast<double>(duplicatesBefore);
+    state.counters["dupAfter"] = static_cast<double>(duplicatesAfter);
+    state.counters["fingerprint"] = fingerprint;
+}
+BENCHMARK(BM_RealReduceDetailHalf)->Apply(realMeshes);
+
+void BM_RealMeshoptSimplifyHalf(benchmark::State& state) {
+    const real_mesh::Mesh& source = meshOf(state);
+    if (skipWithoutMeshes(state, source)) {
+        return;
+    }
+    const asteroid_mesh::FlatMesh mesh = asteroid_mesh::flatten(*indexedOf(source));
+    const std::size_t vertexCount = mesh.positions.size() / 3;
+    std::vector<uint32_t> result(mesh.indices.size());
+    std::size_t written = 0;
+    for (auto _ : state) {
+        written =
+            meshopt_simplify(result.data(), mesh.indices.data(), mesh.indices.size(), mesh.positions.data(),
+                             vertexCount, 3 * sizeof(float), mesh.indices.size() / 2, 1.0f, 0, nullptr);
+        benchmark::DoNotOptimize(result.data());
+    }
+    std::unordered_set<uint32_t> used(result.begin(), result.begin() + static_cast<std::ptrdiff_t>(written));
+    state.counters["points"] = static_cast<double>(vertexCount);
+    state.counters["left"] = static_cast<double>(used.size());
+}
+BENCHMARK(BM_RealMeshoptSimplifyHalf)->Apply(realMeshes);
+
+// Building the indexed copy the reduction works on: copying every triangle and merging its points.
+void BM_RealIndexedCopy(benchmark::State& state) {
+    const real_mesh::Mesh& mesh = meshOf(state);
+    if (skipWithoutMeshes(state, mesh)) {
+        return;
+    }
+    const auto soup = real_mesh::toShape(mesh);
+    std::size_t points = 0;
+    for (auto _ : state) {
+        auto shape = std::make_unique<ShapeIndexed>(*soup, 1.0f);
+        state.PauseTiming();
+        points = shape->getPointCount();
+        shape.reset();
+        state.ResumeTiming();
+    }
+    state.counters["points"] = static_cast<double>(points);
+    state.counters["triangles"] = static_cast<double>(soup->getTriangleCount());
+}
+BENCHMARK(BM_RealIndexedCopy)->Apply(realMeshes);
+
+} // namespace

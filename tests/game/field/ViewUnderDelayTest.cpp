@@ -1,0 +1,57 @@
+// The client's own view while it flies over a slow link: every state message carries the
+// camera the client sent a round trip ago, which the client must not take back.
+#include <cstdio>
+
+#include "tests/game/field/FieldGame.h"
+
+namespace field {
+namespace {
+
+// 75 ms each way, a round trip of about 150 ms.
+class FieldGameOverSlowLink : public FieldGame {
+protected:
+    FieldGameOverSlowLink() { delay = FieldNetwork::Delay{75, 5}; }
+};
+
+// The z coordinate of the camera printed after each key event that moved it.
+std::vector<double> keyPositionsZ(const std::vector<std::string>& lines) {
+    std::vector<double> zs;
+    for (const std::string& line : lines) {
+        double x = 0;
+        double y = 0;
+        double z = 0;
+        if (std::sscanf(line.c_str(), "[information] Position in world: \tv[0]= %lf\tv[1]= %lf\tv[2]= %lf",
+                        &x, &y, &z) == 3 &&
+            !(x == 0 && y == 0 && z == 0)) {
+            zs.push_back(z);
+        }
+    }
+    return zs;
+}
+
+TEST_F(FieldGameOverSlowLink, FlyingForwardTheClientsViewNeverJumpsBack) {
+    ASSERT_TRUE(waitForStates(25, 30s)) << describeBoth();
+    // Taps quicker than a round trip, so states with older cameras arrive between them; then a
+    // rest, in which the last states arrive, and one more tap.
+    for (int tap = 0; tap < 8; ++tap) {
+        ASSERT_TRUE(clientWindow->pressKey("z", 60ms));
+        std::this_thread::sleep_for(60ms);
+    }
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(clientWindow->pressKey("z", 60ms));
+    ASSERT_TRUE(waitUntil([&] { return keyPositionsZ(clientGame.logLines()).size() >= 18; }, 10s))
+        << clientGame.describe();
+
+    // Every key event moves forward from where the previous one left the view.
+    const std::vector<double> zs = keyPositionsZ(clientGame.logLines());
+    std::string all;
+    for (double z : zs) {
+        all += " " + std::to_string(z);
+    }
+    for (std::size_t i = 1; i < zs.size(); ++i) {
+        EXPECT_GT(zs[i], zs[i - 1]) << "key event " << i << " started behind the previous one; z:" << all;
+    }
+}
+
+} // namespace
+} // namespace field
