@@ -113,19 +113,25 @@ public:
     }
     void removeData(const fs::path& relativeName) const { fs::remove(data() / relativeName); }
 
+    // The environment a game runs in: the display's, and no leak check. The game unloads the
+    // OpenGL driver at its end (glfwTerminate); what the driver never freed can then no longer
+    // be told from the game's own leaks, so a sanitizer build of the game is not leak-checked
+    // here (the unit tests keep the driver and check).
+    static std::vector<std::pair<std::string, std::string>> gameEnvironment(const XvfbDisplay& display) {
+        std::vector<std::pair<std::string, std::string>> environment = display.environment();
+        const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+        environment.emplace_back("ASAN_OPTIONS",
+                                 (sanitizerOptions != nullptr ? std::string(sanitizerOptions) + ":" : "") +
+                                     "detect_leaks=0");
+        return environment;
+    }
+
     // The launcher's words go before the executable (for example to run it in a network namespace),
     // the arguments after it (its command line).
     std::unique_ptr<ChildProcess> start(const XvfbDisplay& display, std::vector<std::string> launcher = {},
                                         const std::vector<std::string>& arguments = {}) const {
         ChildProcess::Options options;
-        options.environment = display.environment();
-        // The game unloads the OpenGL driver at its end (glfwTerminate); what the driver never
-        // freed can then no longer be told from the game's own leaks, so a sanitizer build of
-        // the game is not leak-checked here (the unit tests keep the driver and check).
-        const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
-        options.environment.emplace_back(
-            "ASAN_OPTIONS",
-            (sanitizerOptions != nullptr ? std::string(sanitizerOptions) + ":" : "") + "detect_leaks=0");
+        options.environment = gameEnvironment(display);
         options.outputFile = consoleFile();
         options.workingDirectory = root.path();
         launcher.push_back(executable().string());
