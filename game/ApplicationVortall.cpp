@@ -493,6 +493,10 @@ bool ApplicationVortall::updateWorld(float dt) {
     Application3D::updateWorld();
     manageJoystickAxis();
     if (isClient) {
+        if (isConnected && client) {
+            // Keeps the registration alive and sends again the requests not acknowledged.
+            client->maintainConnection();
+        }
         showRemoteUpdates();
         updateEnemiesDetail();
         return true;
@@ -933,7 +937,8 @@ void ApplicationVortall::requestMoveClient() {
     recentViews.remember(world->getView(), RecentViews::Clock::now());
     request.add(camera);
     request.add(REQUEST_MoveClient);
-    client->writeServerACK(request);
+    // Only the newest camera matters: a newer move request replaces an unacknowledged one.
+    client->writeServerACK(request, REQUEST_MoveClient);
 }
 
 void ApplicationVortall::showRemoteUpdates() {

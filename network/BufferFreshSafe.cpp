@@ -12,11 +12,31 @@ void BufferFreshSafe::dump() const {
           << " messageId: " << messageId << " consumed: " << consumed;
 }
 
+void BufferFreshSafe::setRestartAfter(Clock::duration restart) {
+    std::lock_guard<std::mutex> lock(mutex);
+    restartAfter = restart;
+}
+
 bool BufferFreshSafe::push(const Buffer& message, unsigned long long number) {
+    return push(message, number, Clock::now());
+}
+
+bool BufferFreshSafe::push(const Buffer& message, unsigned long long number, Clock::time_point now) {
     std::lock_guard<std::mutex> lock(mutex);
     if (number <= messageId) {
-        return false;
+        if (restartAfter == Clock::duration::zero()) {
+            return false;
+        }
+        if (!refusing) {
+            refusing = true;
+            refusedSince = now;
+            return false;
+        }
+        if (now - refusedSince < restartAfter) {
+            return false;
+        }
     }
+    refusing = false;
     Buffer::operator=(message);
     messageId = number;
     consumed = false;

@@ -6,7 +6,9 @@
 
 namespace korvum {
 
-Client::Client() : lastServerMessage(bufferSize) {}
+Client::Client() : lastServerMessage(bufferSize) {
+    lastServerMessage.setRestartAfter(restartAfter);
+}
 
 Client::~Client() {
     stopReadingThread();
@@ -38,9 +40,7 @@ bool Client::initReadPoolLastServer() {
         return false;
     }
     Log() << "[Information] client is sending connection message to server !";
-    Buffer connection(1024);
-    connection.add("[Test message shall be removed] first connection message for testing !");
-    writeServerNACK(connection);
+    sendConnectionMessage(Clock::now());
     isReading = true;
     if (!startReadingThread([this] { threadRead(this); })) {
         isReading = false;
@@ -67,12 +67,52 @@ bool Client::writeServerNACK(Buffer& b) {
     return writeServer(b);
 }
 
+void Client::sendConnectionMessage(Clock::time_point now) {
+    Buffer connection(1024);
+    connection.add("[Test message shall be removed] first connection message for testing !");
+    writeServerNACK(connection);
+    lastConnectionMessage = now;
+}
+
 bool Client::writeServerACK(Buffer& b) {
+    return writeServerACK(b, PendingRequests::noTopic);
+}
+
+bool Client::writeServerACK(Buffer& b, int topic) {
+    const unsigned long long number = messageId;
     if (!prepareMessageWithCode(b, kindAcknowledged)) {
         Log() << "[ERROR] message to small for writing to server in ACK operation !";
+    } else {
+        pending.add(number, b, topic, Clock::now());
     }
     writeServer(b);
     return true;
+}
+
+void Client::maintainConnection() {
+    maintainConnection(Clock::now());
+}
+
+void Client::maintainConnection(Clock::time_point now) {
+    if (socket == nullptr || !socket->isOpen()) {
+        return;
+    }
+    const Clock::rep seen = lastStateSeen.load();
+    const bool statesArrive = seen != noTime && now - Clock::time_point(Clock::duration(seen)) < stateGap;
+    if (now - lastConnectionMessage >= (statesArrive ? keepAliveInterval : waitingInterval)) {
+        sendConnectionMessage(now);
+    }
+    for (const Buffer& request : pending.takeDue(now)) {
+        writeServer(request);
+    }
+}
+
+Client::Clock::duration Client::sinceServerState() const {
+    const Clock::rep last = lastState.load();
+    if (last == noTime) {
+        return Clock::duration::max();
+    }
+    return Clock::now() - Clock::time_point(Clock::duration(last));
 }
 
 bool Client::readServer(Buffer& b) {
@@ -88,17 +128,31 @@ bool Client::readLastServer(Buffer& b, unsigned long long& number) {
 }
 
 bool Client::manageMessageNACK(const Buffer& b, const unsigned long long& number) {
-    return lastServerMessage.push(b, number);
+    const Clock::time_point now = Clock::now();
+    lastStateSeen = stamp(now);
+    if (!lastServerMessage.push(b, number, now)) {
+        return false;
+    }
+    lastState = stamp(now);
+    return true;
 }
 
 void Client::manageACK(const unsigned long long& number) {
     Log() << "[Information] client got ACK for: " << number;
+    pending.acknowledge(number, Clock::now());
 }
 
 bool Client::isFromServer(const sockaddr_in& sender) const {
-    const sockaddr_in& server = socket->getAddress();
-    return sender.sin_family == AF_INET && sender.sin_port == server.sin_port &&
-           sender.sin_addr.s_addr == server.sin_addr.s_addr;
+    if (sender.sin_family != AF_INET || sender.sin_port != socket->getAddress().sin_port) {
+        return false;
+    }
+    // The address it sent to comes first among them.
+    for (const in_addr& address : socket->getResolvedAddresses()) {
+        if (sender.sin_addr.s_addr == address.s_addr) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Client::acknowledge(unsigned long long number) {

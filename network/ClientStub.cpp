@@ -12,7 +12,8 @@ ClientStub::ClientStub() : NetworkAgent(nullptr) {
     isActive = false;
 }
 
-ClientStub::ClientStub(const ClientStub& other) : NetworkAgent(other.socket), address(other.address) {
+ClientStub::ClientStub(const ClientStub& other)
+    : NetworkAgent(other.socket), address(other.address), localAddress(other.localAddress) {
     isActive = other.isActive.load();
 }
 
@@ -20,6 +21,7 @@ ClientStub& ClientStub::operator=(const ClientStub& other) {
     if (this != &other) {
         socket = other.socket;
         address = other.address;
+        localAddress = other.localAddress;
         isActive = other.isActive.load();
     }
     return *this;
@@ -47,7 +49,7 @@ bool ClientStub::write(const Buffer& b) const {
     if (!isActive || socket == nullptr) {
         return false;
     }
-    return socket->sendTo(address, b);
+    return socket->sendTo(address, b, localAddress);
 }
 
 } // namespace korvum

@@ -8,9 +8,9 @@ namespace korvum {
 
 class Buffer;
 
-// The server's record of one client: its address and port, and the server's socket
-// through which it is answered (not owned). An entry only goes from inactive to active,
-// and its address is complete before it is marked active.
+// The server's record of one client: its address and port, the server's own address that
+// the client sends to (the answers leave from it), and the server's socket through which
+// it is answered (not owned). An entry's address is complete before it is marked active.
 class ClientStub : public NetworkAgent {
     KORVUM_CLASS_NAME(ClientStub)
 
@@ -25,12 +25,14 @@ class ClientStub : public NetworkAgent {
     // Whether the two addresses are equal byte for byte.
     bool operator==(const ClientStub& other) const;
 
-    // Sends b to the client; false when the entry is inactive.
+    // Sends b to the client from localAddress; false when the entry is inactive.
     bool write(const Buffer& b) const;
 
     void linkSocket(Socket* serverSocket) { socket = serverSocket; }
 
     sockaddr_in address{};
+    // INADDR_ANY when unknown: the routing then picks the source address.
+    in_addr localAddress{htonl(INADDR_ANY)};
 };
 
 } // namespace korvum

@@ -6,7 +6,8 @@
 
 namespace korvum {
 
-Server::Server(int clientCount) : clientCount(std::max(clientCount, 0)), clients(this->clientCount) {}
+Server::Server(int clientCount)
+    : clientCount(std::max(clientCount, 0)), clients(this->clientCount), hearings(this->clientCount) {}
 
 Server::~Server() {
     stopReadingThread();
@@ -14,6 +15,7 @@ Server::~Server() {
 
 void Server::dump() const {
     NetworkAgent::dump();
+    std::lock_guard<std::mutex> lock(clientsMutex);
     for (const ClientStub& client : clients) {
         client.dump();
     }
@@ -64,25 +66,56 @@ bool Server::receiveMessage(Buffer& b, int& clientIndex) {
 }
 
 bool Server::checkAddClient(ClientStub& stub, int& index) {
+    const Clock::time_point now = Clock::now();
     // Only active entries are compared: an unused entry's zero address is nobody's.
     for (int i = 0; i < clientCount; ++i) {
         if (clients[i].isActive && clients[i] == stub) {
+            hearings[i].lastHeard = now;
+            if (clients[i].localAddress.s_addr != stub.localAddress.s_addr) {
+                std::lock_guard<std::mutex> lock(clientsMutex);
+                clients[i].localAddress = stub.localAddress;
+            }
             index = i;
             return true;
         }
     }
     for (int i = 0; i < clientCount; ++i) {
         if (!clients[i].isActive) {
-            ClientStub entry(stub);
-            entry.isActive = true;
-            // The assignment sets the address before the activity, which the main thread
-            // reads first.
-            clients[i] = entry;
+            fillEntry(i, stub, now);
+            index = i;
+            return true;
+        }
+    }
+    for (int i = 0; i < clientCount; ++i) {
+        if (now - hearings[i].lastHeard > silenceLimit) {
+            Log()
+                << "[Information] a new client takes the entry of a client silent for "
+                << std::chrono::duration_cast<std::chrono::milliseconds>(now - hearings[i].lastHeard).count()
+                << " ms";
+            fillEntry(i, stub, now);
             index = i;
             return true;
         }
     }
     return false;
+}
+
+void Server::fillEntry(int i, const ClientStub& stub, Clock::time_point now) {
+    ClientStub entry(stub);
+    entry.isActive = true;
+    {
+        // The assignment sets the address before the activity, which the main thread
+        // reads first.
+        std::lock_guard<std::mutex> lock(clientsMutex);
+        clients[i] = entry;
+    }
+    hearings[i].lastHeard = now;
+    hearings[i].handled.clear();
+}
+
+sockaddr_in Server::clientAddress(int i) const {
+    std::lock_guard<std::mutex> lock(clientsMutex);
+    return isEntry(i) ? clients[i].address : sockaddr_in{};
 }
 
 bool Server::hasRequest() const {
@@ -97,6 +130,7 @@ bool Server::sendMessage(const Buffer& b, int i) {
     if (!isEntry(i) || !clients[i].isActive) {
         return false;
     }
+    std::lock_guard<std::mutex> lock(clientsMutex);
     clients[i].write(b);
     return true;
 }
@@ -108,11 +142,13 @@ bool Server::sendMessageNACK(Buffer& b, int i) {
     if (!prepareMessageWithCode(b, kindUnacknowledged)) {
         Log() << "[ERROR] message to small for sending to client in NACK operation !";
     }
+    std::lock_guard<std::mutex> lock(clientsMutex);
     clients[i].write(b);
     return true;
 }
 
 bool Server::broadcastMessage(const Buffer& b) {
+    std::lock_guard<std::mutex> lock(clientsMutex);
     for (const ClientStub& client : clients) {
         if (client.isActive) {
             client.write(b);
@@ -132,9 +168,22 @@ void Server::acknowledge(unsigned long long number, int clientIndex) {
     Buffer acknowledgement(headerLength);
     acknowledgement.add(number);
     acknowledgement.add(kindAcknowledgement);
+    std::lock_guard<std::mutex> lock(clientsMutex);
     if (clients[clientIndex].isActive) {
         clients[clientIndex].write(acknowledgement);
     }
+}
+
+bool Server::takeHeader(short kind, unsigned long long number, int clientIndex) {
+    if (kind == kindUnacknowledged && number == 0) {
+        // A connection message: the client numbers its messages from 0 again.
+        hearings[clientIndex].handled.clear();
+    }
+    if (kind != kindAcknowledged) {
+        return false;
+    }
+    acknowledge(number, clientIndex);
+    return hearings[clientIndex].handled.isNew(number, Clock::now());
 }
 
 void Server::threadRead(Server* server) {
@@ -158,11 +207,9 @@ void Server::threadRead(Server* server) {
         Log() << "[Success] server got message! Type is: " << kind;
         b.get(number);
         Log() << "[Information] server got message! Id is: " << number;
-        if (clientIndex == -1 || kind != kindAcknowledged) {
-            continue;
+        if (clientIndex != -1 && server->takeHeader(kind, number, clientIndex)) {
+            server->requests.push(std::make_unique<Buffer>(b));
         }
-        server->acknowledge(number, clientIndex);
-        server->requests.push(std::make_unique<Buffer>(b));
     }
     Log() << "[Information] server is ending pooling";
 }

@@ -9,7 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace korvum {
 
@@ -50,12 +52,20 @@ bool Socket::connectTo() {
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_DGRAM;
     addrinfo* found = nullptr;
+    resolved.clear();
     if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) {
         Log() << "Unknown host" << host;
         return false;
     }
     address = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
     address.sin_port = htons(static_cast<uint16_t>(port));
+    for (const addrinfo* entry = found; entry != nullptr; entry = entry->ai_next) {
+        const in_addr one = reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr;
+        if (std::none_of(resolved.begin(), resolved.end(),
+                         [&](const in_addr& known) { return known.s_addr == one.s_addr; })) {
+            resolved.push_back(one);
+        }
+    }
     freeaddrinfo(found);
     return true;
 }
@@ -73,21 +83,43 @@ bool Socket::openConnections() {
         Log() << "[ERROR] bind() for opening socket entrance";
         return false;
     }
+    // Each datagram then tells the local address it was sent to: the reply must leave from
+    // it, or a client that sent to another of this host's addresses drops the reply.
+    const int on = 1;
+    setsockopt(handle, IPPROTO_IP, IP_PKTINFO, &on, sizeof(on));
     return true;
 }
 
-bool Socket::receiveDatagram(Buffer& b, sockaddr_in& sender, const char* failureText, bool withErrorNumber,
-                             const char* senderLabel) const {
+bool Socket::receiveDatagram(Buffer& b, sockaddr_in& sender, in_addr& local, const char* failureText,
+                             bool withErrorNumber, const char* senderLabel) const {
     ssize_t received = -1;
     int error = ESHUTDOWN;
+    local.s_addr = htonl(INADDR_ANY);
     while (!woken) {
-        socklen_t senderLength = sizeof(sender);
         sender = sockaddr_in{};
+        iovec data{b.getData(), b.getSize()};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+        msghdr message{};
+        message.msg_name = &sender;
+        message.msg_namelen = sizeof(sender);
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof(control);
         // MSG_TRUNC makes the call return the datagram's real length, so that a datagram
         // cut to fit the buffer is recognised instead of read as a shorter message.
-        received = recvfrom(handle, b.getData(), b.getSize(), MSG_TRUNC, reinterpret_cast<sockaddr*>(&sender),
-                            &senderLength);
+        received = recvmsg(handle, &message, MSG_TRUNC);
         error = errno;
+        if (received >= 0) {
+            for (cmsghdr* item = CMSG_FIRSTHDR(&message); item != nullptr;
+                 item = CMSG_NXTHDR(&message, item)) {
+                if (item->cmsg_level == IPPROTO_IP && item->cmsg_type == IP_PKTINFO) {
+                    in_pktinfo info{};
+                    std::memcpy(&info, CMSG_DATA(item), sizeof(info));
+                    local = info.ipi_spec_dst;
+                }
+            }
+        }
         if (received >= 0 || error != EINTR) {
             break;
         }
@@ -123,11 +155,13 @@ bool Socket::receive(Buffer& b) const {
 }
 
 bool Socket::receive(Buffer& b, sockaddr_in& sender) const {
-    return receiveDatagram(b, sender, "[ERROR] recvfrom() is failing with error: ", true, "sender: ");
+    in_addr local{};
+    return receiveDatagram(b, sender, local, "[ERROR] recvfrom() is failing with error: ", true, "sender: ");
 }
 
 bool Socket::receiveFrom(ClientStub& from, Buffer& b) const {
-    return receiveDatagram(b, from.address, "[ERROR] recvfrom() is failing", false, "client: ");
+    return receiveDatagram(b, from.address, from.localAddress, "[ERROR] recvfrom() is failing", false,
+                           "client: ");
 }
 
 bool Socket::send(const Buffer& b) const {
@@ -135,9 +169,30 @@ bool Socket::send(const Buffer& b) const {
 }
 
 bool Socket::sendTo(const sockaddr_in& to, const Buffer& b) const {
+    return sendTo(to, b, in_addr{htonl(INADDR_ANY)});
+}
+
+bool Socket::sendTo(const sockaddr_in& to, const Buffer& b, const in_addr& from) const {
+    iovec data{const_cast<unsigned char*>(b.getData()), b.getLength()};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+    msghdr message{};
+    message.msg_name = const_cast<sockaddr_in*>(&to);
+    message.msg_namelen = sizeof(to);
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    if (from.s_addr != htonl(INADDR_ANY)) {
+        message.msg_control = control;
+        message.msg_controllen = sizeof(control);
+        cmsghdr* item = CMSG_FIRSTHDR(&message);
+        item->cmsg_level = IPPROTO_IP;
+        item->cmsg_type = IP_PKTINFO;
+        item->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+        in_pktinfo info{};
+        info.ipi_spec_dst = from;
+        std::memcpy(CMSG_DATA(item), &info, sizeof(info));
+    }
     // MSG_NOSIGNAL: a send racing with wake() must fail, not raise SIGPIPE.
-    ssize_t sent = sendto(handle, b.getData(), b.getLength(), MSG_NOSIGNAL,
-                          reinterpret_cast<const sockaddr*>(&to), sizeof(to));
+    ssize_t sent = sendmsg(handle, &message, MSG_NOSIGNAL);
     if (sent < 0 || static_cast<unsigned long long>(sent) != b.getLength()) {
         Log() << "[ERROR] sendto() is failing";
         return false;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 namespace korvum {
 
@@ -13,8 +14,9 @@ class Buffer;
 class ClientStub;
 
 // A POSIX UDP/IPv4 socket. A client socket sends to the peer named by `host` and `port`;
-// a server socket is bound to `port` on every local address. One thread may block in a
-// receive while another sends; nothing here takes a lock.
+// a server socket is bound to `port` on every local address and learns, for each datagram,
+// the local address it was sent to, so that a reply can leave from that same address. One
+// thread may block in a receive while another sends; nothing here takes a lock.
 class Socket : public Object {
     KORVUM_CLASS_NAME(Socket)
 
@@ -26,7 +28,8 @@ class Socket : public Object {
 
     void dump() const override;
 
-    // Client side: creates the socket and resolves `host` into `address`.
+    // Client side: creates the socket and resolves `host` into `address` (the first address
+    // found); every address the name resolves to is kept.
     bool connectTo();
     // Server side: creates the socket and binds it to `port` on every local address.
     bool openConnections();
@@ -36,11 +39,15 @@ class Socket : public Object {
     bool receive(Buffer& b) const;
     // The same, also giving the sender's address.
     bool receive(Buffer& b, sockaddr_in& sender) const;
-    // The same, storing the sender's address in from.
+    // The same, storing the sender's address in from and, on a server socket, the local
+    // address the datagram was sent to in from.localAddress.
     bool receiveFrom(ClientStub& from, Buffer& b) const;
 
     bool send(const Buffer& b) const;
     bool sendTo(const sockaddr_in& to, const Buffer& b) const;
+    // The same, leaving from the local address from (any address the routing picks when it
+    // is INADDR_ANY).
+    bool sendTo(const sockaddr_in& to, const Buffer& b, const in_addr& from) const;
 
     // Wakes every thread blocked in a receive on this socket; from then on every receive
     // fails at once. Closing alone would leave a blocked recvfrom() waiting, so the agents
@@ -53,6 +60,8 @@ class Socket : public Object {
     // The local port the system gave the socket (host byte order), or 0 when it has none.
     int getLocalPort() const;
     const sockaddr_in& getAddress() const { return address; }
+    // Every address `host` resolved to, the one in `address` first.
+    const std::vector<in_addr>& getResolvedAddresses() const { return resolved; }
 
     bool operator==(const Socket& other) const { return handle == other.handle; }
 
@@ -61,11 +70,12 @@ class Socket : public Object {
 
 private:
     bool createHandle();
-    bool receiveDatagram(Buffer& b, sockaddr_in& sender, const char* failureText, bool withErrorNumber,
-                         const char* senderLabel) const;
+    bool receiveDatagram(Buffer& b, sockaddr_in& sender, in_addr& local, const char* failureText,
+                         bool withErrorNumber, const char* senderLabel) const;
 
     int handle = -1;
     sockaddr_in address{};
+    std::vector<in_addr> resolved;
     std::atomic<bool> woken{false};
 };
 

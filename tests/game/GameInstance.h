@@ -70,8 +70,8 @@ inline std::string serverConfiguration(int port) {
     return "<isServer><port>" + std::to_string(port) + "</port></isServer>";
 }
 
-inline std::string clientConfiguration(int port) {
-    return "<server><address>127.0.0.1</address><port>" + std::to_string(port) + "</port></server>";
+inline std::string clientConfiguration(int port, const std::string& host = "127.0.0.1") {
+    return "<server><address>" + host + "</address><port>" + std::to_string(port) + "</port></server>";
 }
 
 // A UDP port of the loopback that nobody holds at the moment of the call.

@@ -13,6 +13,10 @@
 #include "network/Server.h"
 #include "tests/game/GameInstance.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/UdpRelay.h"
+
+#include <atomic>
+#include <memory>
 
 namespace korvum {
 namespace {
@@ -187,6 +191,88 @@ TEST_F(Multiplayer, AnUnknownRequestCodeIsOnlyLogged) {
         EXPECT_FALSE(bullet.isAlive);
     }
 }
+
+// A server and a client reaching it at another address, or through a relay that loses one
+// datagram: the game's own steps keep the client playing and fire each shot once.
+struct PathCase {
+    const char* name;
+    const char* host;
+    bool throughRelay;
+    UdpRelay::Direction lost;
+    short lostKind;
+};
+
+class MultiplayerPath : public GlTest, public ::testing::WithParamInterface<PathCase> {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        const PathCase path = GetParam();
+        const int port = gametest::freeUdpPort();
+        ASSERT_TRUE(gametest::startGame(server, gametest::serverConfiguration(port)));
+        int clientPort = port;
+        if (path.throughRelay) {
+            relay = std::make_unique<UdpRelay>(
+                port, [this, path](UdpRelay::Direction d, const std::vector<std::uint8_t>& bytes) {
+                    const bool drop =
+                        clicked && !dropped && d == path.lost && UdpRelay::kindOf(bytes) == path.lostKind;
+                    dropped = dropped || drop;
+                    return drop;
+                });
+            ASSERT_TRUE(relay->isRunning());
+            clientPort = relay->port();
+        }
+        ASSERT_TRUE(gametest::startGame(client, gametest::clientConfiguration(clientPort, path.host)));
+        ASSERT_TRUE(client.isClient && client.isConnected);
+    }
+
+    void stepBoth() {
+        server.updateWorld(stepTime);
+        client.updateWorld(stepTime);
+    }
+
+    LogCapture log;
+    std::atomic<bool> clicked{false};
+    std::atomic<bool> dropped{false};
+    std::unique_ptr<UdpRelay> relay;
+    ApplicationVortall server;
+    ApplicationVortall client;
+};
+
+TEST_P(MultiplayerPath, TheClientPlaysAndEachClickFiresOneBullet) {
+    ASSERT_TRUE(waitFor([&] { return client.client->hasServerState(); }, [&] { stepBoth(); }))
+        << "the client shows the server's states";
+    EXPECT_EQ(log.count("which is not its server"), 0u);
+    client.cursorX = gametest::viewWidth / 2;
+    client.cursorY = gametest::viewHeight / 2;
+    clicked = true;
+    client.manageButton(nullptr, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    // The bullet may hit something and die while the client waits for the acknowledgement: what
+    // counts is that it flew, and that the server handled one request.
+    bool fired = false;
+    bool shown = false;
+    const auto flying = [&] {
+        stepBoth();
+        fired = fired || server.bullets[0].isAlive;
+        shown = shown || client.bullets[0].isAlive;
+    };
+    ASSERT_TRUE(waitFor([&] { return fired && shown && client.client->pendingRequests() == 0; }, flying));
+    // Long enough for any further sending to arrive and be handled.
+    for (int step = 0; step < 25; ++step) {
+        flying();
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    }
+    EXPECT_EQ(log.count("Manager request - "), 1u) << "one click, one request handled";
+    EXPECT_FALSE(server.bullets[1].isAlive) << "one click, one bullet";
+    EXPECT_EQ(dropped.load(), GetParam().throughRelay);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, MultiplayerPath,
+    ::testing::Values(PathCase{"AnotherLoopbackAddress", "127.0.0.2", false, UdpRelay::Direction::ToServer,
+                               0},
+                      PathCase{"RequestLost", "127.0.0.1", true, UdpRelay::Direction::ToServer, 0},
+                      PathCase{"AcknowledgementLost", "127.0.0.1", true, UdpRelay::Direction::ToClient, 2}),
+    [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace korvum

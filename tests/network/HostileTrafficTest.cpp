@@ -6,11 +6,13 @@
 #include "network/Client.h"
 #include "network/Server.h"
 #include "network/Socket.h"
+#include "tests/network/Messages.h"
 #include "tests/network/UdpPeer.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -39,18 +41,6 @@ template <typename Check> bool eventually(Check check, std::chrono::milliseconds
         std::this_thread::sleep_for(2ms);
     }
     return true;
-}
-
-std::vector<std::uint8_t> bytesOf(const Buffer& b) {
-    return std::vector<std::uint8_t>(b.getData(), b.getData() + b.getLength());
-}
-
-std::vector<std::uint8_t> message(int payload, unsigned long long number, short kind) {
-    Buffer b(64);
-    b.add(payload);
-    b.add(number);
-    b.add(kind);
-    return bytesOf(b);
 }
 
 // Sends the hostile datagrams to one port and counts those the system took.
@@ -151,10 +141,22 @@ TEST_F(HostileTraffic, AServerWithItsClientIgnoresAStrangersFloodAndServesTheCli
     connectClient();
     UdpPeer stranger;
     Flood flood(stranger);
-    flood.randomDatagrams(serverPort, 20000);
-    flood.everyKindButAcknowledged(serverPort);
-    for (int i = 0; i < 2000; ++i) {
-        flood.send(serverPort, message(-1, 5000 + i, 0)); // well-formed requests from a stranger
+    {
+        // The client keeps its registration alive meanwhile, as a playing client does.
+        std::atomic<bool> flooding{true};
+        std::thread keepAlive([&] {
+            while (flooding) {
+                client->maintainConnection();
+                std::this_thread::sleep_for(20ms);
+            }
+        });
+        flood.randomDatagrams(serverPort, 20000);
+        flood.everyKindButAcknowledged(serverPort);
+        for (int i = 0; i < 2000; ++i) {
+            flood.send(serverPort, message(-1, 5000 + i, 0)); // well-formed requests from a stranger
+        }
+        flooding = false;
+        keepAlive.join();
     }
     EXPECT_GT(flood.sent, 80000);
 

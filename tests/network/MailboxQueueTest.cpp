@@ -1,9 +1,12 @@
 #include "network/Buffer.h"
 #include "network/BufferFreshSafe.h"
 #include "network/QueueSafe.h"
+#include "tests/network/Messages.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -13,18 +16,6 @@ using korvum::BufferFreshSafe;
 using korvum::QueueSafe;
 
 namespace {
-
-Buffer messageHolding(int value) {
-    Buffer b(16);
-    b.add(value);
-    return b;
-}
-
-int valueOf(Buffer b) {
-    int value = -1;
-    b.get(value);
-    return value;
-}
 
 TEST(BufferFreshSafe, KeepsOnlyNewerNumbers) {
     BufferFreshSafe box(16);
@@ -53,6 +44,84 @@ TEST(BufferFreshSafe, NeverAcceptsNumberZero) {
     EXPECT_TRUE(box.push(messageHolding(2), 1));
     ASSERT_TRUE(box.pop(out));
     EXPECT_EQ(valueOf(out), 2);
+}
+
+// A mailbox that takes a stream up again after 500 ms of refusals, fed at given times (ms).
+struct TimedPush {
+    int atMs;
+    unsigned long long number;
+    bool taken;
+};
+
+struct RestartCase {
+    const char* name;
+    std::vector<TimedPush> pushes;
+};
+
+class BufferFreshSafeRestart : public ::testing::TestWithParam<RestartCase> {};
+
+TEST_P(BufferFreshSafeRestart, TakesAStreamUpAgainOnlyAfterRefusingItLongEnough) {
+    BufferFreshSafe box(16);
+    box.setRestartAfter(std::chrono::milliseconds(500));
+    const BufferFreshSafe::Clock::time_point start = BufferFreshSafe::Clock::now();
+    Buffer out(16);
+    for (const TimedPush& push : GetParam().pushes) {
+        const auto at = start + std::chrono::milliseconds(push.atMs);
+        EXPECT_EQ(box.push(messageHolding(static_cast<int>(push.number % 1000)), push.number, at), push.taken)
+            << "number " << push.number << " at " << push.atMs << " ms";
+        unsigned long long number = 0;
+        EXPECT_EQ(box.pop(out, number), push.taken);
+        if (push.taken) {
+            EXPECT_EQ(number, push.number);
+        }
+    }
+}
+
+constexpr unsigned long long forged = std::numeric_limits<unsigned long long>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, BufferFreshSafeRestart,
+    ::testing::Values(
+        // A server restarted numbering from 0: refused for 500 ms, then followed.
+        RestartCase{"Restart",
+                    {{0, 900, true},
+                     {20, 901, true},
+                     {40, 0, false},
+                     {60, 1, false},
+                     {539, 25, false},
+                     {540, 26, true},
+                     {560, 27, true},
+                     {580, 27, false}}},
+        // One forged huge number: the real stream is refused for 500 ms at most.
+        RestartCase{"Forgery",
+                    {{0, 10, true},
+                     {10, forged, true},
+                     {20, 11, false},
+                     {300, 25, false},
+                     {520, 36, true},
+                     {540, 37, true}}},
+        // Late or repeated datagrams between newer ones never start a restart.
+        RestartCase{"Reordering",
+                    {{0, 10, true},
+                     {100, 9, false},
+                     {200, 11, true},
+                     {400, 10, false},
+                     {800, 12, true},
+                     {1000, 11, false},
+                     {1400, 9, false},
+                     {1600, 13, true}}},
+        // A newer number wins at once, even while older ones are being refused.
+        RestartCase{"NewerWinsAtOnce", {{0, 10, true}, {10, 3, false}, {400, 4, false}, {410, 11, true}}}),
+    [](const ::testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });
+
+TEST(BufferFreshSafe, WithoutARestartTimeAnOldStreamIsRefusedForEver) {
+    BufferFreshSafe box(16);
+    const BufferFreshSafe::Clock::time_point start = BufferFreshSafe::Clock::now();
+    EXPECT_TRUE(box.push(messageHolding(1), forged, start));
+    for (int second = 0; second < 100; ++second) {
+        EXPECT_FALSE(box.push(messageHolding(2), 5 + static_cast<unsigned long long>(second),
+                              start + std::chrono::seconds(second)));
+    }
 }
 
 TEST(BufferFreshSafe, LargerMessagesGrowTheSlotAndTheReader) {

@@ -3,6 +3,8 @@
 // A bare UDP socket on 127.0.0.1 for tests that play a hostile or a hand-made peer: it sends
 // any bytes to a loopback port and receives with a time limit.
 
+#include "tests/support/Loopback.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -74,13 +76,7 @@ public:
     }
 
 private:
-    static sockaddr_in loopback(int port) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        return address;
-    }
+    static sockaddr_in loopback(int port) { return loopbackAddress(port); }
 
     int handle = -1;
 };
