@@ -2,10 +2,6 @@
 
 #include "foundation/Log.h"
 
-#include <arpa/inet.h>
-
-#include <cstring>
-
 namespace korvum {
 
 ClientStub::ClientStub() : NetworkAgent(nullptr) {
@@ -28,17 +24,15 @@ ClientStub& ClientStub::operator=(const ClientStub& other) {
 }
 
 void ClientStub::dump() const {
-    char text[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &address.sin_addr, text, sizeof(text));
-    Log() << "ClientStub isActive: " << isActive << " address: " << text
-          << " Port: " << ntohs(address.sin_port);
+    Log() << "ClientStub isActive: " << isActive << " address: " << address.hostText()
+          << " Port: " << address.port;
 }
 
 bool ClientStub::operator==(const ClientStub& other) const {
     if (isActive != other.isActive) {
         Log() << "[Information] clientstub are not active consistently";
     }
-    if (std::memcmp(&address, &other.address, sizeof(address)) != 0) {
+    if (address != other.address) {
         Log() << "[Information] sockin addr are not the same";
         return false;
     }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "network/NetworkAgent.h"
+#include "network/SocketAddress.h"
 
-#include <netinet/in.h>
+#include <cstdint>
 
 namespace korvum {
 
@@ -22,7 +23,7 @@ class ClientStub : public NetworkAgent {
 
     void dump() const override;
 
-    // Whether the two addresses are equal byte for byte.
+    // Whether the two addresses are equal.
     bool operator==(const ClientStub& other) const;
 
     // Sends b to the client from localAddress; false when the entry is inactive.
@@ -30,9 +31,9 @@ class ClientStub : public NetworkAgent {
 
     void linkSocket(Socket* serverSocket) { socket = serverSocket; }
 
-    sockaddr_in address{};
-    // INADDR_ANY when unknown: the routing then picks the source address.
-    in_addr localAddress{htonl(INADDR_ANY)};
+    SocketAddress address;
+    // SocketAddress::anyHost when unknown: the routing then picks the source address.
+    std::uint32_t localAddress = SocketAddress::anyHost;
 };
 
 } // namespace korvum

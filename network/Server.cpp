@@ -71,7 +71,7 @@ bool Server::checkAddClient(ClientStub& stub, int& index) {
     for (int i = 0; i < clientCount; ++i) {
         if (clients[i].isActive && clients[i] == stub) {
             hearings[i].lastHeard = now;
-            if (clients[i].localAddress.s_addr != stub.localAddress.s_addr) {
+            if (clients[i].localAddress != stub.localAddress) {
                 std::lock_guard<std::mutex> lock(clientsMutex);
                 clients[i].localAddress = stub.localAddress;
             }
@@ -113,9 +113,9 @@ void Server::fillEntry(int i, const ClientStub& stub, Clock::time_point now) {
     hearings[i].handled.clear();
 }
 
-sockaddr_in Server::clientAddress(int i) const {
+SocketAddress Server::clientAddress(int i) const {
     std::lock_guard<std::mutex> lock(clientsMutex);
-    return isEntry(i) ? clients[i].address : sockaddr_in{};
+    return isEntry(i) ? clients[i].address : SocketAddress{};
 }
 
 bool Server::hasRequest() const {
