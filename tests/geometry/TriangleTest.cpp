@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "geometry/Material.h"
+#include "geometry/TriangleTextured.h"
 #include "tests/support/CoutCapture.h"
 
 using korvum::Material;
 using korvum::Triangle;
+using korvum::TriangleTextured;
 
 namespace {
 const Vector4D a(0, 0, 0, 1);
@@ -293,4 +295,34 @@ TEST(Triangle, NearestOverSeveralTrianglesIsTheFirstStrictlyNearestOfEach) {
         ASSERT_EQ(expected, found) << "round " << round;
         ASSERT_EQ(expectedDistance, distance) << "round " << round;
     }
+}
+
+TEST(TriangleTextured, MapCoordinatesAreCopiedInEmptiedAndRefilled) {
+    const Vector4D n(0, 0, 1, 0);
+    const Vector4D u0(0, 0, 0, 0), u1(1, 0, 0, 0), u2(0, 1, 0, 0);
+    TriangleTextured t(a, b, c, nullptr, &n, &n, &n, &u0, &u1, nullptr);
+    EXPECT_EQ(u0, *t.getMapCoord(0));
+    EXPECT_EQ(u1, *t.getMapCoord(1));
+    EXPECT_EQ(nullptr, t.getMapCoord(2));
+
+    const Vector4D* partial[3] = {nullptr, &u2, &u0};
+    t.copyMapCoords(partial);
+    EXPECT_EQ(nullptr, t.getMapCoord(0));
+    EXPECT_EQ(u2, *t.getMapCoord(1));
+    EXPECT_EQ(u0, *t.getMapCoord(2));
+
+    // Emptying touches only the map coordinates.
+    t.initializeMapCoords();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(nullptr, t.getMapCoord(i)) << i;
+        EXPECT_EQ(n, *t.getNormal(*t.getPoint(i))) << i;
+    }
+    EXPECT_EQ(b, *t.getPoint(1));
+
+    const Vector4D* all[3] = {&u2, &u1, &u0};
+    t.copyMapCoords(all);
+    EXPECT_EQ(u2, *t.getMapCoord(0));
+    t.releaseMapCoord(0);
+    EXPECT_EQ(nullptr, t.getMapCoord(0));
+    EXPECT_EQ(u1, *t.getMapCoord(1));
 }
