@@ -26,6 +26,7 @@
 #include "rendering/ShaderProgramBase.h"
 #include "rendering/ShaderProgramManager.h"
 #include "rendering/TextFont.h"
+#include "rendering/TextOverlay.h"
 #include "rendering/TextProvider.h"
 #include "rendering/TextureManager.h"
 #include "scene/IClone3D.h"
@@ -128,7 +129,9 @@ ApplicationVortall::~ApplicationVortall() {
 bool ApplicationVortall::releaseAll() {
     stopNetwork();
     isConnected = false;
-    help.reset(); // its buffers and programs go while the OpenGL context exists
+    // Fonts and programs are OpenGL objects: they go while the context exists.
+    statusOverlay.reset();
+    help.reset();
     // A screenshot that was asked for and not written makes the run a failure.
     return Application3D::releaseAll() && !screenshotFailed;
 }
@@ -136,6 +139,7 @@ bool ApplicationVortall::releaseAll() {
 bool ApplicationVortall::updateView() {
     flyByHeldKeys();
     Application3D::updateView();
+    drawConnectionStatus();
     if (help) {
         help->draw(width, height, glfwGetTime());
     }
@@ -213,7 +217,33 @@ bool ApplicationVortall::initWorld() {
         // Optional: a missing font only costs the banner.
         initTextBanner();
     }
+    if (isClient) {
+        initConnectionStatus();
+    }
     return true;
+}
+
+bool ApplicationVortall::initConnectionStatus() {
+    connectionStatus = std::make_unique<ConnectionStatus>(serverAddress, port);
+    statusOverlay = std::make_unique<TextOverlay>();
+    if (!statusOverlay->load(path)) {
+        // Optional as well: without its font the client only lacks the status line.
+        statusOverlay.reset();
+        return false;
+    }
+    statusOverlay->setPosition(statusMargin, statusMargin);
+    statusOverlay->setLineHeight(statusLineHeight);
+    return true;
+}
+
+void ApplicationVortall::drawConnectionStatus() {
+    if (!connectionStatus || !statusOverlay) {
+        return;
+    }
+    const std::string line = connectionStatus->line(ConnectionStatus::Clock::now());
+    statusOverlay->setLines({line});
+    statusOverlay->setVisible(!line.empty());
+    statusOverlay->draw(width, height);
 }
 
 void ApplicationVortall::initPhysic() {
@@ -751,14 +781,15 @@ void ApplicationVortall::manageKey(GLFWwindow* w, int key, int scancode, int act
 
 void ApplicationVortall::initControls() {
     smoothControls = hasConfiguration("Controls", "Smooth");
-    keyLayout = KeyLayout(hasConfiguration("Controls", "WASD") ? KeyLayout::Kind::Wasd : KeyLayout::Kind::Framework);
+    keyLayout =
+        KeyLayout(hasConfiguration("Controls", "WASD") ? KeyLayout::Kind::Wasd : KeyLayout::Kind::Framework);
     const float turnSpeed = configurationFloat("Controls", "TurnSpeed", SmoothControls::turnSpeedDefault);
     const float flySpeed = configurationFloat("Controls", "FlySpeed", SmoothControls::flySpeedDefault);
     smooth.turnSpeed = turnSpeed > 0.0f ? turnSpeed : SmoothControls::turnSpeedDefault;
     smooth.flySpeed = flySpeed > 0.0f ? flySpeed : SmoothControls::flySpeedDefault;
     if (smoothControls) {
-        Log() << "[Information] smooth controls, turn " << smooth.turnSpeed << " rad/s, fly " << smooth.flySpeed
-              << " units/s";
+        Log() << "[Information] smooth controls, turn " << smooth.turnSpeed << " rad/s, fly "
+              << smooth.flySpeed << " units/s";
     }
     if (keyLayout.getKind() == KeyLayout::Kind::Wasd) {
         Log() << "[Information] W / A / S / D fly in place of Z / S and the arrows";
@@ -1022,6 +1053,9 @@ void ApplicationVortall::showRemoteUpdates() {
     if (!client->readLastServer(state, number)) {
         Log() << "[Information] No update from server !";
         return;
+    }
+    if (connectionStatus) {
+        connectionStatus->stateShown(ConnectionStatus::Clock::now());
     }
     Log() << "[Information] Server message Id: " << number;
     Log() << "Length of buffer after receiving: " << state.getLength();

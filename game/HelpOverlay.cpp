@@ -40,7 +40,6 @@ bool HelpOverlay::load(const std::string& directory, const std::vector<std::stri
     }
     controls.setLineHeight(controlsLineHeight);
     controls.setLines(lines);
-    controls.setPosition(margin, margin);
     hint.setLineHeight(hintLineHeight);
     hint.setLines({hintText});
     hint.setVisible(hintSeconds > 0);
@@ -60,6 +59,8 @@ void HelpOverlay::draw(int windowWidth, int windowHeight, double now) {
     if (hint.isVisible() && now - firstFrame >= hintSeconds) {
         hint.hide();
     }
+    // The top left belongs to a client's connection status; the controls stand at the right.
+    controls.setPosition(windowWidth - margin - controls.getWidth(), margin);
     hint.setPosition(margin, windowHeight - margin - hint.getHeight());
     hint.draw(windowWidth, windowHeight);
     controls.draw(windowWidth, windowHeight);

@@ -9,8 +9,8 @@ namespace korvum {
 
 class KeyLayout;
 
-// What the keys do, over the scene: the controls shown and hidden with F1, and a one-line hint
-// "F1: controls" for the first seconds of a game.
+// What the keys do, over the scene: the controls shown and hidden with F1 at the top right,
+// and a one-line hint "F1: controls" at the bottom left for the first seconds of a game.
 class HelpOverlay {
 public:
     static constexpr int hintSecondsDefault = 10;

@@ -23,12 +23,10 @@ TEST(KeyLayout, WasdTakesThePlaceOfZAndTheSideArrows) {
         int framework; // what the framework gets in the WASD layout
     };
     const Case cases[] = {
-        {GLFW_KEY_W, GLFW_KEY_Z},           {GLFW_KEY_A, GLFW_KEY_LEFT},
-        {GLFW_KEY_D, GLFW_KEY_RIGHT},       {GLFW_KEY_S, GLFW_KEY_S},
-        {GLFW_KEY_Z, GLFW_KEY_UNKNOWN},     {GLFW_KEY_LEFT, GLFW_KEY_UNKNOWN},
-        {GLFW_KEY_RIGHT, GLFW_KEY_UNKNOWN}, {GLFW_KEY_UP, GLFW_KEY_UP},
-        {GLFW_KEY_DOWN, GLFW_KEY_DOWN},     {GLFW_KEY_ESCAPE, GLFW_KEY_ESCAPE},
-        {GLFW_KEY_P, GLFW_KEY_P},
+        {GLFW_KEY_W, GLFW_KEY_Z},           {GLFW_KEY_A, GLFW_KEY_LEFT},    {GLFW_KEY_D, GLFW_KEY_RIGHT},
+        {GLFW_KEY_S, GLFW_KEY_S},           {GLFW_KEY_Z, GLFW_KEY_UNKNOWN}, {GLFW_KEY_LEFT, GLFW_KEY_UNKNOWN},
+        {GLFW_KEY_RIGHT, GLFW_KEY_UNKNOWN}, {GLFW_KEY_UP, GLFW_KEY_UP},     {GLFW_KEY_DOWN, GLFW_KEY_DOWN},
+        {GLFW_KEY_ESCAPE, GLFW_KEY_ESCAPE}, {GLFW_KEY_P, GLFW_KEY_P},
     };
     const KeyLayout framework;
     const KeyLayout wasd(KeyLayout::Kind::Wasd);

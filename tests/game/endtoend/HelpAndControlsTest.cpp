@@ -44,9 +44,9 @@ Changes changes(const Picture& a, const Picture& b, const Area& area) {
     return found;
 }
 
-// Where the help stands in a 640 x 360 window: the controls at the top left, the hint at the
+// Where the help stands in a 640 x 360 window: the controls at the top right, the hint at the
 // bottom left.
-constexpr Area controlsArea{0, 0, 480, 240};
+constexpr Area controlsArea{160, 0, 640, 240};
 constexpr Area hintArea{0, 300, 200, 360};
 
 struct HintCase {
@@ -87,7 +87,8 @@ TEST(GameHelp, F1ShowsTheControlsOverTheSceneAndHidesThemAgain) {
         EXPECT_GT(shown.inside, 2000u);
         const Changes hintGone = changes(start, help, hintArea);
         EXPECT_EQ(hintGone.inside > 100, c.hintShown) << hintGone.inside;
-        EXPECT_EQ(changes(start, help, Area{0, 0, 480, 360}).outside, 0u) << "the scene behind changed";
+        EXPECT_EQ(changes(start, help, Area{0, 0, 640, 360}).outside, 0u);
+        EXPECT_EQ(changes(start, help, Area{160, 0, 640, 360}).outside, hintGone.inside) << "the scene changed";
         // Hidden again, the scene is back as it was, but for the hint.
         const Changes back = changes(start, after, hintArea);
         EXPECT_EQ(back.outside, 0u);
@@ -129,8 +130,8 @@ std::vector<Report> reports(const std::vector<std::string>& lines) {
     std::vector<Report> found;
     Report report{};
     for (const std::string& line : lines) {
-        std::sscanf(line.c_str(), "[information] Position in world: \tv[0]= %lf\tv[1]= %lf\tv[2]= %lf", &report.x,
-                    &report.y, &report.z);
+        std::sscanf(line.c_str(), "[information] Position in world: \tv[0]= %lf\tv[1]= %lf\tv[2]= %lf",
+                    &report.x, &report.y, &report.z);
         if (std::sscanf(line.c_str(), "[Information] View direction: \tv[0]= %lf\tv[1]= %lf\tv[2]= %lf",
                         &report.dx, &report.dy, &report.dz) == 3) {
             found.push_back(report);
@@ -167,7 +168,11 @@ TEST(GameSmoothControls, AKeyHeldForASecondTurnsByTheSpeedWhateverTheKeyRepeat) 
         // Forward and a turn at once: an arc of radius 20 / 1.5 over 1.5 rad, seen as its chord.
         {"fly and turn", "<Smooth></Smooth>", false, {"z", "Left"}, 1.5, 2.0 * (20.0 / 1.5) * std::sin(0.75)},
         {"WASD turn", "<Smooth></Smooth><WASD></WASD>", false, {"a"}, 1.5, 0.0},
-        {"WASD fly and turn", "<Smooth></Smooth><WASD></WASD>", true, {"w", "d"}, 1.5,
+        {"WASD fly and turn",
+         "<Smooth></Smooth><WASD></WASD>",
+         true,
+         {"w", "d"},
+         1.5,
          2.0 * (20.0 / 1.5) * std::sin(0.75)},
         {"WASD leaves the arrows", "<Smooth></Smooth><WASD></WASD>", false, {"Left"}, 0.0, 0.0},
     };
@@ -176,10 +181,13 @@ TEST(GameSmoothControls, AKeyHeldForASecondTurnsByTheSpeedWhateverTheKeyRepeat) 
         XvfbDisplay display;
         ASSERT_TRUE(display.isReady());
         if (c.fastRepeat) {
-            ASSERT_EQ(runCommand({"xset", "r", "on", "r", "rate", "200", "40"}, display.environment(), 10s).status, 0);
+            ASSERT_EQ(
+                runCommand({"xset", "r", "on", "r", "rate", "200", "40"}, display.environment(), 10s).status,
+                0);
         }
         GameInstallation game("smooth");
-        game.configure(stillWorld("<Controls>" + c.controls + "</Controls>\n<Help>\n  <Hint>0</Hint>\n</Help>\n"));
+        game.configure(
+            stillWorld("<Controls>" + c.controls + "</Controls>\n<Help>\n  <Hint>0</Hint>\n</Help>\n"));
         const auto process = game.start(display);
         ASSERT_TRUE(game.waitForLogLine("[Success] world initialized")) << game.describe();
         const std::optional<GameWindow> window = GameWindow::find(display, process->pid());
@@ -188,8 +196,8 @@ TEST(GameSmoothControls, AKeyHeldForASecondTurnsByTheSpeedWhateverTheKeyRepeat) 
         ASSERT_TRUE(window->pressKey("F2", 50ms));
         ASSERT_TRUE(window->holdKeys(c.turnKeys, 1s));
         ASSERT_TRUE(window->pressKey("F2", 50ms));
-        ASSERT_TRUE(waitUntil([&] { return reports(game.logLines()).size() >= 2 + 2 * c.turnKeys.size() + 2; },
-                              10s))
+        ASSERT_TRUE(
+            waitUntil([&] { return reports(game.logLines()).size() >= 2 + 2 * c.turnKeys.size() + 2; }, 10s))
             << game.describe();
         const std::vector<Report> seen = reports(game.logLines());
         // The unbound F2 reports the direction (its position line stays 0, as for any key that
