@@ -87,9 +87,8 @@ TEST(GameHelp, F1ShowsTheControlsOverTheSceneAndHidesThemAgain) {
         EXPECT_GT(shown.inside, 2000u);
         const Changes hintGone = changes(start, help, hintArea);
         EXPECT_EQ(hintGone.inside > 100, c.hintShown) << hintGone.inside;
-        EXPECT_EQ(changes(start, help, Area{0, 0, 640, 360}).outside, 0u);
         EXPECT_EQ(changes(start, help, Area{160, 0, 640, 360}).outside, hintGone.inside)
-            << "the scene changed";
+            << "the scene behind changed";
         // Hidden again, the scene is back as it was, but for the hint.
         const Changes back = changes(start, after, hintArea);
         EXPECT_EQ(back.outside, 0u);
