@@ -15,6 +15,7 @@
 #include "definition/TextFile.h"
 #include "definition/Token.h"
 #include "foundation/FactoryManager.h"
+#include "foundation/Log.h"
 #include "foundation/Matrix4D.h"
 #include "foundation/Platform.h"
 #include "rendering/BaseGL.h"
@@ -154,16 +155,11 @@ bool Application3D::initWindow() {
         height = screenHeight;
     }
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
-    // A size the window system cannot make (negative, zero, or beyond any screen) is
-    // ignored like a value that is not a number.
-    int32_t value = 0;
-    if (readConfigurationInt("View", "Width", value) && isUsableWindowSize(value)) {
-        width = value;
-        Log() << "[Information] Width for view changed:" << value;
-    }
-    if (readConfigurationInt("View", "Height", value) && isUsableWindowSize(value)) {
-        height = value;
-        Log() << "[Information] Height for view changed:" << value;
+    // Both sides are reported before a size no window can have fails the start.
+    const bool widthUsable = readWindowSide("Width", width);
+    const bool heightUsable = readWindowSide("Height", height);
+    if (!widthUsable || !heightUsable) {
+        return false;
     }
     if (requestedWidth > 0 && requestedHeight > 0) {
         width = requestedWidth;
@@ -238,6 +234,10 @@ bool Application3D::initView() {
     if (readConfigurationInt("View", "End", value)) {
         viewEnd = static_cast<float>(value);
         Log() << "[Information] End base for view changed:" << value;
+    }
+    if (!(viewStart > 0.0f && viewStart < viewEnd)) {
+        Log() << "[Warning] View Start must be positive and below End: nothing lies between " << viewStart
+              << " and " << viewEnd << " to be seen";
     }
     world->setProjection(0.7853982f, width, height, viewStart, viewEnd);
     world->setView(Matrix4D::getI4());
@@ -574,15 +574,21 @@ bool Application3D::findPathDefinition(const std::string& directory, std::string
     if (root == nullptr) {
         return false;
     }
-    if (const std::optional<std::string> relative = root->findString("Relative")) {
-        result = directory + *relative;
-        return true;
+    std::optional<std::string> found = root->findString("Relative");
+    if (found) {
+        found = directory + *found;
+    } else {
+        found = root->findString("Absolute");
     }
-    if (const std::optional<std::string> absolute = root->findString("Absolute")) {
-        result = *absolute;
-        return true;
+    if (!found) {
+        return false;
     }
-    return false;
+    result = *found;
+    // Data file names are the directory followed by a relative name.
+    if (!result.empty() && result.back() != '/') {
+        result += '/';
+    }
+    return true;
 }
 
 void Application3D::setPath(std::string& p) {
@@ -602,7 +608,11 @@ bool Application3D::initConfig() {
         return false;
     }
     Parser parser;
-    parser.parse(text);
+    if (!parser.parse(text)) {
+        Log() << "[Warning] configuration ill-formed or cut short, only what was read before the fault "
+                 "applies: "
+              << path << "config.def";
+    }
     configuration = parser.detachModule();
     if (configuration) {
         configuration->dump();
@@ -655,6 +665,33 @@ std::string Application3D::configurationString(const std::string& element, const
     return section == nullptr ? fallback : section->readString(child, fallback);
 }
 
+bool Application3D::readWindowSide(const std::string& child, int32_t& side) const {
+    const Token* section = findConfigurationSection("View");
+    if (section == nullptr) {
+        return true;
+    }
+    // The integer reading stops at an exponent ("1e30" reads 1): the number as a whole must
+    // lie in range too.
+    const std::optional<int32_t> integer = section->findInt(child);
+    const std::optional<double> number = section->findDouble(child);
+    if (!integer && !number) {
+        return true;
+    }
+    const bool numberInRange = number && *number >= 1.0 && *number < largestWindowSize + 1.0;
+    if (integer && isUsableWindowSize(*integer) && numberInRange) {
+        side = *integer;
+        Log() << "[Information] " << child << " for view changed:" << side;
+        return true;
+    }
+    if (number && !numberInRange) {
+        Log() << "[Information] " << child << " for view changed:" << *number;
+    } else {
+        Log() << "[Information] " << child << " for view changed:" << integer.value_or(0);
+    }
+    Log() << "[ERROR] View " << child << " must lie within 1.." << largestWindowSize;
+    return false;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Log
 
@@ -682,6 +719,10 @@ std::string Application3D::createLogFile(const std::string& baseName) {
 }
 
 bool Application3D::initLog() {
+    if (logBuffer) {
+        // The standard output still writes into the open log: end it before its file goes.
+        endLog();
+    }
     const std::tm localTime = Platform::localTime(std::time(nullptr));
     const std::string baseName = path + makeLogBaseName(applicationName, localTime);
     const std::string fileName = createLogFile(baseName);

@@ -141,6 +141,9 @@ class Application3D : public Object {
                                     const std::string& fallback) const;
 
 private:
+    // Applies the View child "Width" or "Height" to side with its changed line; false (after
+    // the line and an error) for a size outside 1..16384. Absent or not a number: ignored.
+    bool readWindowSide(const std::string& child, int32_t& side) const;
     // Creates the log file under a name no other start has taken; empty name on failure.
     std::string createLogFile(const std::string& baseName);
     void restoreStandardOutput();
