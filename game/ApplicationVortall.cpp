@@ -770,7 +770,7 @@ void ApplicationVortall::manageKey(GLFWwindow* w, int key, int scancode, int act
         Application3D::manageKey(w, frameworkKey, scancode, action, mods);
     }
     if (smoothControls && world) {
-        Log() << "[Information] View direction: " << world->cameraDirection;
+        Log() << "[Information] View direction: " << world->cameraDirection << " at " << glfwGetTime();
     }
     if (isClient && isConnected && world) {
         // States still carry the view the key moved away from until the request's round trip is over.

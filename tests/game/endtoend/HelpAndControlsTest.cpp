@@ -124,6 +124,7 @@ TEST(GameHelp, TheHintGoesAfterItsSeconds) {
 struct Report {
     double x, y, z;    // translation of the view
     double dx, dy, dz; // forward direction in the world
+    double time;       // seconds on the game's clock
 };
 
 std::vector<Report> reports(const std::vector<std::string>& lines) {
@@ -132,8 +133,9 @@ std::vector<Report> reports(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         std::sscanf(line.c_str(), "[information] Position in world: \tv[0]= %lf\tv[1]= %lf\tv[2]= %lf",
                     &report.x, &report.y, &report.z);
-        if (std::sscanf(line.c_str(), "[Information] View direction: \tv[0]= %lf\tv[1]= %lf\tv[2]= %lf",
-                        &report.dx, &report.dy, &report.dz) == 3) {
+        if (std::sscanf(line.c_str(),
+                        "[Information] View direction: \tv[0]= %lf\tv[1]= %lf\tv[2]= %lf\tv[3]= %*f at %lf",
+                        &report.dx, &report.dy, &report.dz, &report.time) == 4) {
             found.push_back(report);
         }
     }
@@ -156,25 +158,19 @@ struct HoldCase {
     std::string controls;              // the Controls element's children
     bool fastRepeat;                   // the display repeats held keys 40 times a second
     std::vector<std::string> turnKeys; // held for a second
-    double turned;                     // radians
-    double flown;                      // distance from the start
+    double turnSpeed;                  // radians per second
+    bool flies;                        // forward at 20 units a second while turning
 };
 
 TEST(GameSmoothControls, AKeyHeldForASecondTurnsByTheSpeedWhateverTheKeyRepeat) {
     const HoldCase cases[] = {
-        {"turn, no repeat", "<Smooth></Smooth>", false, {"Left"}, 1.5, 0.0},
-        {"turn, fast repeat", "<Smooth></Smooth>", true, {"Left"}, 1.5, 0.0},
-        {"own speed", "<Smooth></Smooth><TurnSpeed>0.5</TurnSpeed>", true, {"Right"}, 0.5, 0.0},
-        // Forward and a turn at once: an arc of radius 20 / 1.5 over 1.5 rad, seen as its chord.
-        {"fly and turn", "<Smooth></Smooth>", false, {"z", "Left"}, 1.5, 2.0 * (20.0 / 1.5) * std::sin(0.75)},
-        {"WASD turn", "<Smooth></Smooth><WASD></WASD>", false, {"a"}, 1.5, 0.0},
-        {"WASD fly and turn",
-         "<Smooth></Smooth><WASD></WASD>",
-         true,
-         {"w", "d"},
-         1.5,
-         2.0 * (20.0 / 1.5) * std::sin(0.75)},
-        {"WASD leaves the arrows", "<Smooth></Smooth><WASD></WASD>", false, {"Left"}, 0.0, 0.0},
+        {"turn, no repeat", "<Smooth></Smooth>", false, {"Left"}, 1.5, false},
+        {"turn, fast repeat", "<Smooth></Smooth>", true, {"Left"}, 1.5, false},
+        {"own speed", "<Smooth></Smooth><TurnSpeed>0.5</TurnSpeed>", true, {"Right"}, 0.5, false},
+        {"fly and turn", "<Smooth></Smooth>", false, {"z", "Left"}, 1.5, true},
+        {"WASD turn", "<Smooth></Smooth><WASD></WASD>", false, {"a"}, 1.5, false},
+        {"WASD fly and turn", "<Smooth></Smooth><WASD></WASD>", true, {"w", "d"}, 1.5, true},
+        {"WASD leaves the arrows", "<Smooth></Smooth><WASD></WASD>", false, {"Left"}, 0.0, false},
     };
     for (const HoldCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -206,9 +202,15 @@ TEST(GameSmoothControls, AKeyHeldForASecondTurnsByTheSpeedWhateverTheKeyRepeat) 
         const Report& before = seen[1];
         const Report& after = seen.back();
         const Report& lastRelease = seen[seen.size() - 3];
-        // The hold's length as the game saw it is a second within the delays of xdotool.
-        EXPECT_NEAR(angleBetween(before, after), c.turned, 0.2 + 0.1 * c.turned);
-        EXPECT_NEAR(distance(lastRelease), c.flown, 0.2 + 0.15 * c.flown);
+        // The keys are held for a second, as the game's clock saw their events (xdotool can be
+        // late on a busy machine); the turn is the speed times that.
+        const double held = lastRelease.time - seen[2].time;
+        EXPECT_NEAR(held, 1.0, 0.5);
+        const double turned = c.turnSpeed * held;
+        EXPECT_NEAR(angleBetween(before, after), turned, 0.05 + 0.05 * turned);
+        // Forward while turning: an arc of radius 20 / speed, seen from its start as its chord.
+        const double flown = c.flies ? 2.0 * (20.0 / c.turnSpeed) * std::sin(turned / 2.0) : 0.0;
+        EXPECT_NEAR(distance(lastRelease), flown, 0.2 + 0.1 * flown);
 
         ASSERT_TRUE(window->pressKey("Escape"));
         EXPECT_EQ(process->wait(30s), 0) << game.describe();
