@@ -764,7 +764,8 @@ void ApplicationVortall::manageKey(GLFWwindow* w, int key, int scancode, int act
     const Matrix4D viewBefore = world ? world->getView() : Matrix4D();
     const int frameworkKey = keyLayout.toFramework(key);
     if (smoothControls && SmoothControls::isMovementKey(frameworkKey) && world) {
-        // The key flies while it is held (flyByHeldKeys); its events only report where.
+        // The key flies while it is down (flyByHeldKeys); its events only say when, and where.
+        smooth.keyEvent(frameworkKey, action != GLFW_RELEASE, glfwGetTime());
         Log() << "[information] Position in world: " << world->getPosition();
     } else {
         Application3D::manageKey(w, frameworkKey, scancode, action, mods);
@@ -803,21 +804,12 @@ void ApplicationVortall::initControls() {
 }
 
 void ApplicationVortall::flyByHeldKeys() {
-    const double now = glfwGetTime();
-    const float seconds = lastFrameTime < 0.0 ? 0.0f : static_cast<float>(now - lastFrameTime);
-    lastFrameTime = now;
     if (!smoothControls || !world) {
         return;
     }
-    SmoothControls::Held held;
-    held.forward = isHeld(GLFW_KEY_Z);
-    held.backward = isHeld(GLFW_KEY_S);
-    held.left = isHeld(GLFW_KEY_LEFT);
-    held.right = isHeld(GLFW_KEY_RIGHT);
-    held.up = isHeld(GLFW_KEY_UP);
-    held.down = isHeld(GLFW_KEY_DOWN);
+    const double now = glfwGetTime();
     const Matrix4D viewBefore = world->getView();
-    if (!smooth.apply(*world, held, seconds)) {
+    if (!smooth.apply(*world, now)) {
         return;
     }
     checkChangePointOfView();
@@ -828,10 +820,6 @@ void ApplicationVortall::flyByHeldKeys() {
         requestMoveClient();
         lastMoveRequestTime = now;
     }
-}
-
-bool ApplicationVortall::isHeld(int frameworkKey) const {
-    return window != nullptr && glfwGetKey(window, keyLayout.keyFor(frameworkKey)) == GLFW_PRESS;
 }
 
 void ApplicationVortall::manageButton(GLFWwindow*, int button, int action, int) {

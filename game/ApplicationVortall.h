@@ -172,9 +172,8 @@ private:
     void takeScreenshotWhenDue();
     // Reads the controls and the help's hint from the configuration and loads the help.
     void initControls();
-    // Smooth controls: flies by the movement keys held during the last frame.
+    // Smooth controls: flies by the movement keys held since the last frame.
     void flyByHeldKeys();
-    bool isHeld(int frameworkKey) const;
 
     // Respawns one asteroid 245 units from the camera or the avatar (the draws are in order).
     void respawnEnemy(Enemy& enemy, const Vector4D& camera, const Vector4D& avatarPosition);
@@ -184,7 +183,6 @@ private:
 
     std::unique_ptr<Joystick> joystick = std::make_unique<Joystick>();
     double firstFrameTime = -1.0;
-    double lastFrameTime = -1.0;
     double lastMoveRequestTime = -1.0;
     bool screenshotFailed = false;
 };

@@ -69,66 +69,87 @@ Camera cameraOf(const World& world) {
     return {std::atan2(d.x, -d.z), std::asin(d.y), std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z)};
 }
 
-TEST(SmoothControls, HeldKeysActByTheirSpeedTimesTheFrameAndCombine) {
+struct KeyEvent {
+    int key;
+    bool down;
+    double time;
+};
+
+TEST(SmoothControls, KeysActByTheirSpeedTimesTheTimeTheyWereDownAndCombine) {
     struct Case {
         const char* label;
-        SmoothControls::Held held;
-        int frames;
-        float seconds; // of each frame
+        std::vector<KeyEvent> events;
+        double end; // frames every 1/60 s from 0 to this time, the events between them
         Camera expected;
     };
-    SmoothControls::Held right;
-    right.right = true;
-    SmoothControls::Held left;
-    left.left = true;
-    SmoothControls::Held up;
-    up.up = true;
-    SmoothControls::Held forward;
-    forward.forward = true;
-    SmoothControls::Held opposite;
-    opposite.forward = opposite.backward = opposite.left = opposite.right = true;
-    SmoothControls::Held flyAndTurn;
-    flyAndTurn.forward = flyAndTurn.left = true;
     const Case cases[] = {
-        // A second of turning, however it is cut into frames.
-        {"right, 60 frames", right, 60, 1.0f / 60.0f, {1.5f, 0.0f, 0.0f}},
-        {"right, 7 frames", right, 7, 1.0f / 7.0f, {1.5f, 0.0f, 0.0f}},
-        {"left", left, 10, 0.05f, {-0.75f, 0.0f, 0.0f}},
+        {"right for a second",
+         {{GLFW_KEY_RIGHT, true, 0.5}, {GLFW_KEY_RIGHT, false, 1.5}},
+         2.0,
+         {1.5f, 0.0f, 0.0f}},
+        // Repeats of a held key change nothing.
+        {"repeated",
+         {{GLFW_KEY_LEFT, true, 0.1},
+          {GLFW_KEY_LEFT, true, 0.3},
+          {GLFW_KEY_LEFT, true, 0.35},
+          {GLFW_KEY_LEFT, false, 0.6}},
+         1.0,
+         {-0.75f, 0.0f, 0.0f}},
+        // Within one frame: a tap shorter than a frame still turns by its length.
+        {"tap", {{GLFW_KEY_RIGHT, true, 0.101}, {GLFW_KEY_RIGHT, false, 0.111}}, 0.5, {0.015f, 0.0f, 0.0f}},
         // As the framework's up arrow (rotX by a positive angle), like a pilot's stick: nose down.
-        {"up", up, 20, 0.05f, {0.0f, -1.5f, 0.0f}},
-        {"forward", forward, 50, 0.02f, {0.0f, 0.0f, 20.0f}},
-        {"opposite keys cancel", opposite, 50, 0.02f, {0.0f, 0.0f, 0.0f}},
-        // A stalled frame counts as a quarter of a second.
-        {"stall", right, 1, 3.0f, {0.375f, 0.0f, 0.0f}},
-        // Turning while flying: an arc of radius 20 / 1.5 swept by 1.5 rad; the chord is its length.
-        {"fly and turn", flyAndTurn, 100, 0.01f, {-1.5f, 0.0f, 2.0f * (20.0f / 1.5f) * std::sin(0.75f)}},
+        {"up", {{GLFW_KEY_UP, true, 0.0}, {GLFW_KEY_UP, false, 1.0}}, 1.0, {0.0f, -1.5f, 0.0f}},
+        {"forward", {{GLFW_KEY_Z, true, 0.2}, {GLFW_KEY_Z, false, 1.2}}, 1.5, {0.0f, 0.0f, 20.0f}},
+        {"held to the end", {{GLFW_KEY_S, true, 0.5}}, 1.0, {0.0f, 0.0f, 10.0f}},
+        {"opposite keys cancel",
+         {{GLFW_KEY_Z, true, 0.2},
+          {GLFW_KEY_S, true, 0.2},
+          {GLFW_KEY_Z, false, 0.7},
+          {GLFW_KEY_S, false, 0.7}},
+         1.0,
+         {0.0f, 0.0f, 0.0f}},
+        {"other keys", {{GLFW_KEY_P, true, 0.2}, {GLFW_KEY_P, false, 0.7}}, 1.0, {0.0f, 0.0f, 0.0f}},
+        // Forward while turning: an arc of radius 20 / 1.5 swept by 1.5 rad, seen as its chord.
+        {"fly and turn",
+         {{GLFW_KEY_Z, true, 0.0},
+          {GLFW_KEY_LEFT, true, 0.0},
+          {GLFW_KEY_Z, false, 1.0},
+          {GLFW_KEY_LEFT, false, 1.0}},
+         1.0,
+         {-1.5f, 0.0f, 2.0f * (20.0f / 1.5f) * std::sin(0.75f)}},
     };
-    const SmoothControls controls;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
+        SmoothControls controls;
         World world;
+        std::size_t next = 0;
         bool moved = false;
-        for (int frame = 0; frame < c.frames; ++frame) {
-            moved = controls.apply(world, c.held, c.seconds) || moved;
+        const int frames = static_cast<int>(c.end * 60.0 + 0.5);
+        for (int frame = 0; frame <= frames; ++frame) {
+            const double now = frame / 60.0;
+            for (; next < c.events.size() && c.events[next].time <= now; ++next) {
+                controls.keyEvent(c.events[next].key, c.events[next].down, c.events[next].time);
+            }
+            moved = controls.apply(world, now) || moved;
         }
         const Camera camera = cameraOf(world);
         EXPECT_NEAR(camera.yaw, c.expected.yaw, 2e-3f);
         EXPECT_NEAR(camera.pitch, c.expected.pitch, 2e-3f);
         EXPECT_NEAR(camera.distance, c.expected.distance, 0.05f);
-        EXPECT_EQ(moved, std::string(c.label) != "opposite keys cancel");
+        const std::string label = c.label;
+        EXPECT_EQ(moved, label != "opposite keys cancel" && label != "other keys");
     }
 }
 
-TEST(SmoothControls, SpeedsAreTheirsAndNoKeyOrNoTimeMovesNothing) {
+TEST(SmoothControls, SpeedsAreTheirsAndTheFirstFrameOnlyStartsTheClock) {
     SmoothControls controls;
     controls.turnSpeed = 0.5f;
     controls.flySpeed = 4.0f;
-    SmoothControls::Held held;
     World world;
-    EXPECT_FALSE(controls.apply(world, held, 0.1f));
-    held.right = held.forward = true;
-    EXPECT_FALSE(controls.apply(world, held, 0.0f));
-    EXPECT_TRUE(controls.apply(world, held, 0.2f));
+    controls.keyEvent(GLFW_KEY_RIGHT, true, 0.0);
+    controls.keyEvent(GLFW_KEY_Z, true, 0.0);
+    EXPECT_FALSE(controls.apply(world, 5.0)) << "the time before the first frame counts";
+    EXPECT_TRUE(controls.apply(world, 5.2));
     EXPECT_NEAR(cameraOf(world).yaw, 0.1f, 1e-4f);
     EXPECT_NEAR(cameraOf(world).distance, 0.8f, 1e-4f);
 }

@@ -191,6 +191,8 @@ TEST(GameSmoothControls, AKeyHeldForASecondTurnsByTheSpeedWhateverTheKeyRepeat) 
         // Where the camera starts: reported by an unbound key.
         ASSERT_TRUE(window->pressKey("F2", 50ms));
         ASSERT_TRUE(window->holdKeys(c.turnKeys, 1s));
+        // The turn after the last release lands at the next frame: F2 comes once it is drawn.
+        std::this_thread::sleep_for(500ms);
         ASSERT_TRUE(window->pressKey("F2", 50ms));
         ASSERT_TRUE(
             waitUntil([&] { return reports(game.logLines()).size() >= 2 + 2 * c.turnKeys.size() + 2; }, 10s))
