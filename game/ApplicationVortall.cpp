@@ -771,7 +771,8 @@ void ApplicationVortall::manageKey(GLFWwindow* w, int key, int scancode, int act
         Application3D::manageKey(w, frameworkKey, scancode, action, mods);
     }
     if (smoothControls && world) {
-        Log() << "[Information] View direction: " << world->cameraDirection << " at " << glfwGetTime();
+        Log() << "[Information] View direction: " << world->cameraDirection << " from " << world->camera
+              << " at " << glfwGetTime();
     }
     if (isClient && isConnected && world) {
         // States still carry the view the key moved away from until the request's round trip is over.

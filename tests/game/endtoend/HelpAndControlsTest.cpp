@@ -122,21 +122,20 @@ TEST(GameHelp, TheHintGoesAfterItsSeconds) {
 
 // The camera as the game reports it after each key event of its smooth controls.
 struct Report {
-    double x, y, z;    // translation of the view
     double dx, dy, dz; // forward direction in the world
+    double x, y, z;    // the camera's place in the world
     double time;       // seconds on the game's clock
 };
 
 std::vector<Report> reports(const std::vector<std::string>& lines) {
     std::vector<Report> found;
-    Report report{};
     for (const std::string& line : lines) {
-        std::sscanf(line.c_str(), "[information] Position in world: \tv[0]= %lf\tv[1]= %lf\tv[2]= %lf",
-                    &report.x, &report.y, &report.z);
+        Report r{};
         if (std::sscanf(line.c_str(),
-                        "[Information] View direction: \tv[0]= %lf\tv[1]= %lf\tv[2]= %lf\tv[3]= %*f at %lf",
-                        &report.dx, &report.dy, &report.dz, &report.time) == 4) {
-            found.push_back(report);
+                        "[Information] View direction: \tv[0]= %lf\tv[1]= %lf\tv[2]= %lf\tv[3]= %*f from "
+                        "\tv[0]= %lf\tv[1]= %lf\tv[2]= %lf\tv[3]= %*f at %lf",
+                        &r.dx, &r.dy, &r.dz, &r.x, &r.y, &r.z, &r.time) == 7) {
+            found.push_back(r);
         }
     }
     return found;
@@ -149,8 +148,8 @@ double angleBetween(const Report& a, const Report& b) {
     return std::acos(std::clamp(dot / (na * nb), -1.0, 1.0));
 }
 
-double distance(const Report& r) {
-    return std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+double distance(const Report& a, const Report& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }
 
 struct HoldCase {
@@ -163,14 +162,17 @@ struct HoldCase {
 };
 
 TEST(GameSmoothControls, AKeyHeldForASecondTurnsByTheSpeedWhateverTheKeyRepeat) {
+    // A turning speed of 1 rad/s: even a hold that a busy machine makes twice as long stays
+    // below half a turn, where the angle between two directions tells the turn.
+    const std::string smooth = "<Smooth></Smooth><TurnSpeed>1</TurnSpeed>";
     const HoldCase cases[] = {
-        {"turn, no repeat", "<Smooth></Smooth>", false, {"Left"}, 1.5, false},
-        {"turn, fast repeat", "<Smooth></Smooth>", true, {"Left"}, 1.5, false},
+        {"turn, no repeat", smooth, false, {"Left"}, 1.0, false},
+        {"turn, fast repeat", smooth, true, {"Left"}, 1.0, false},
         {"own speed", "<Smooth></Smooth><TurnSpeed>0.5</TurnSpeed>", true, {"Right"}, 0.5, false},
-        {"fly and turn", "<Smooth></Smooth>", false, {"z", "Left"}, 1.5, true},
-        {"WASD turn", "<Smooth></Smooth><WASD></WASD>", false, {"a"}, 1.5, false},
-        {"WASD fly and turn", "<Smooth></Smooth><WASD></WASD>", true, {"w", "d"}, 1.5, true},
-        {"WASD leaves the arrows", "<Smooth></Smooth><WASD></WASD>", false, {"Left"}, 0.0, false},
+        {"fly and turn", smooth, false, {"z", "Left"}, 1.0, true},
+        {"WASD turn", smooth + "<WASD></WASD>", false, {"a"}, 1.0, false},
+        {"WASD fly and turn", smooth + "<WASD></WASD>", true, {"w", "d"}, 1.0, true},
+        {"WASD leaves the arrows", smooth + "<WASD></WASD>", false, {"Left"}, 0.0, false},
     };
     for (const HoldCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -198,21 +200,20 @@ TEST(GameSmoothControls, AKeyHeldForASecondTurnsByTheSpeedWhateverTheKeyRepeat) 
             waitUntil([&] { return reports(game.logLines()).size() >= 2 + 2 * c.turnKeys.size() + 2; }, 10s))
             << game.describe();
         const std::vector<Report> seen = reports(game.logLines());
-        // The unbound F2 reports the direction (its position line stays 0, as for any key that
-        // does not move); the release of the last held key reports where the camera went,
-        // from within 0.1 of the origin.
+        // The unbound F2 reports the camera before and after the hold.
         const Report& before = seen[1];
         const Report& after = seen.back();
         const Report& lastRelease = seen[seen.size() - 3];
-        // The keys are held for a second, as the game's clock saw their events (xdotool can be
-        // late on a busy machine); the turn is the speed times that.
+        // The keys are held for a second, as the game's clock saw their events (xdotool and a
+        // busy game can be late by a good part of it); the turn is the speed times that.
         const double held = lastRelease.time - seen[2].time;
-        EXPECT_NEAR(held, 1.0, 0.5);
+        EXPECT_GT(held, 0.5);
+        EXPECT_LT(held, 2.5);
         const double turned = c.turnSpeed * held;
         EXPECT_NEAR(angleBetween(before, after), turned, 0.05 + 0.05 * turned);
         // Forward while turning: an arc of radius 20 / speed, seen from its start as its chord.
         const double flown = c.flies ? 2.0 * (20.0 / c.turnSpeed) * std::sin(turned / 2.0) : 0.0;
-        EXPECT_NEAR(distance(lastRelease), flown, 0.2 + 0.1 * flown);
+        EXPECT_NEAR(distance(before, after), flown, 0.2 + 0.1 * flown);
 
         ASSERT_TRUE(window->pressKey("Escape"));
         EXPECT_EQ(process->wait(30s), 0) << game.describe();
