@@ -11,6 +11,7 @@
 #include "application/World.h"
 #include "definition/Module.h"
 #include "definition/Token.h"
+#include "foundation/Log.h"
 #include "foundation/Random.h"
 #include "game/EntityState.h"
 #include "geometry/Cylinder.h"
@@ -107,9 +108,6 @@ template <typename T, std::size_t N> T* firstDead(std::array<T, N>& pool) {
     return found == pool.end() ? nullptr : &*found;
 }
 
-void reportDroppedRequest() {
-    std::cout << "[Warning] request with values out of range dropped" << std::endl;
-}
 
 } // namespace
 
@@ -887,7 +885,7 @@ bool ApplicationVortall::manageRequestSpawnBullet(Buffer* request) {
         return true;
     }
     if (!isSane(origin) || !isSane(velocity) || !isSane(up)) {
-        reportDroppedRequest();
+        Log(droppedRequestLines) << "[Warning] request with values out of range dropped";
         return true;
     }
     return spawnBullet(origin, velocity, up);
@@ -899,7 +897,7 @@ bool ApplicationVortall::manageMoveClient(Buffer* request) {
         return true;
     }
     if (!isSane(camera)) {
-        reportDroppedRequest();
+        Log(droppedRequestLines) << "[Warning] request with values out of range dropped";
         return true;
     }
     return moveClient(camera);
@@ -948,7 +946,8 @@ void ApplicationVortall::showRemoteUpdates() {
     Buffer state(bufferSize);
     unsigned long long number = 0;
     if (!client->readLastServer(state, number)) {
-        std::cout << "[Information] No update from server !" << std::endl;
+        // Written every step while nothing comes: once a second is enough.
+        Log(noUpdateLines) << "[Information] No update from server !";
         return;
     }
     std::cout << "[Information] Server message Id: " << number << std::endl;

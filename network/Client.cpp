@@ -168,20 +168,22 @@ void Client::threadRead(Client* client) {
     Log() << "[Information] client starts listening";
     sockaddr_in sender{};
     while (client->isReading) {
-        if (client->socket == nullptr || !client->socket->receive(b, sender)) {
+        if (client->socket == nullptr || !client->socket->receive(b, sender, false)) {
             if (client->isReading) {
                 Log() << "[ERROR] client cannot read server messages !";
             }
             break;
         }
         // Only the server the client resolved may feed its mailbox or acknowledge its requests.
+        // A stranger can send any number of datagrams: its lines are written once a second at most.
         if (!client->isFromServer(sender)) {
-            char text[INET_ADDRSTRLEN] = {};
-            inet_ntop(AF_INET, &sender.sin_addr, text, sizeof(text));
-            Log() << "[Warning] client dropped a datagram from " << text
-                  << " Port: " << ntohs(sender.sin_port) << ", which is not its server";
+            const std::string from = Socket::describe(sender);
+            Log(client->strangerSenderLines) << "[Information] " << Socket::senderLabel << from;
+            Log(client->strangerDroppedLines) << "[Warning] client dropped a datagram from " << from
+                                              << ", which is not its server";
             continue;
         }
+        Log() << "[Information] " << Socket::senderLabel << Socket::describe(sender);
         if (b.getLength() < headerLength) {
             continue;
         }

@@ -34,15 +34,37 @@ void ClientStub::dump() const {
           << " Port: " << ntohs(address.sin_port);
 }
 
+namespace {
+
+constexpr const char* inconsistentLine = "[Information] clientstub are not active consistently";
+constexpr const char* otherAddressLine = "[Information] sockin addr are not the same";
+
+} // namespace
+
 bool ClientStub::operator==(const ClientStub& other) const {
     if (isActive != other.isActive) {
-        Log() << "[Information] clientstub are not active consistently";
+        Log() << inconsistentLine;
     }
-    if (std::memcmp(&address, &other.address, sizeof(address)) != 0) {
-        Log() << "[Information] sockin addr are not the same";
+    if (!hasAddressOf(other)) {
+        Log() << otherAddressLine;
         return false;
     }
     return true;
+}
+
+bool ClientStub::matches(const ClientStub& other, LogLimit& inconsistent, LogLimit& otherAddress) const {
+    if (isActive != other.isActive) {
+        Log(inconsistent) << inconsistentLine;
+    }
+    if (!hasAddressOf(other)) {
+        Log(otherAddress) << otherAddressLine;
+        return false;
+    }
+    return true;
+}
+
+bool ClientStub::hasAddressOf(const ClientStub& other) const {
+    return std::memcmp(&address, &other.address, sizeof(address)) == 0;
 }
 
 bool ClientStub::write(const Buffer& b) const {

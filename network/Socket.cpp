@@ -91,7 +91,7 @@ bool Socket::openConnections() {
 }
 
 bool Socket::receiveDatagram(Buffer& b, sockaddr_in& sender, in_addr& local, const char* failureText,
-                             bool withErrorNumber, const char* senderLabel) const {
+                             bool withErrorNumber, const char* label) const {
     ssize_t received = -1;
     int error = ESHUTDOWN;
     local.s_addr = htonl(INADDR_ANY);
@@ -139,9 +139,12 @@ bool Socket::receiveDatagram(Buffer& b, sockaddr_in& sender, in_addr& local, con
         b.setLength(0);
         return false;
     }
-    Log() << "[Information] " << senderLabel << dottedAddress(sender) << " Port: " << ntohs(sender.sin_port);
+    if (label != nullptr) {
+        Log() << "[Information] " << label << describe(sender);
+    }
     if (static_cast<unsigned long long>(received) > b.getSize()) {
-        Log() << "[Warning] datagram of " << received << " bytes dropped: the buffer holds " << b.getSize();
+        Log(oversizeLimit) << "[Warning] datagram of " << received << " bytes dropped: the buffer holds "
+                           << b.getSize();
         b.setLength(0);
         return true;
     }
@@ -154,14 +157,19 @@ bool Socket::receive(Buffer& b) const {
     return receive(b, sender);
 }
 
-bool Socket::receive(Buffer& b, sockaddr_in& sender) const {
+bool Socket::receive(Buffer& b, sockaddr_in& sender, bool logSender) const {
     in_addr local{};
-    return receiveDatagram(b, sender, local, "[ERROR] recvfrom() is failing with error: ", true, "sender: ");
+    return receiveDatagram(b, sender, local, "[ERROR] recvfrom() is failing with error: ", true,
+                           logSender ? senderLabel : nullptr);
 }
 
-bool Socket::receiveFrom(ClientStub& from, Buffer& b) const {
+bool Socket::receiveFrom(ClientStub& from, Buffer& b, bool logSender) const {
     return receiveDatagram(b, from.address, from.localAddress, "[ERROR] recvfrom() is failing", false,
-                           "client: ");
+                           logSender ? clientLabel : nullptr);
+}
+
+std::string Socket::describe(const sockaddr_in& address) {
+    return dottedAddress(address) + " Port: " + std::to_string(ntohs(address.sin_port));
 }
 
 bool Socket::send(const Buffer& b) const {
