@@ -108,7 +108,6 @@ template <typename T, std::size_t N> T* firstDead(std::array<T, N>& pool) {
     return found == pool.end() ? nullptr : &*found;
 }
 
-
 } // namespace
 
 ApplicationVortall::ApplicationVortall() {

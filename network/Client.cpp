@@ -179,8 +179,8 @@ void Client::threadRead(Client* client) {
         if (!client->isFromServer(sender)) {
             const std::string from = Socket::describe(sender);
             Log(client->strangerSenderLines) << "[Information] " << Socket::senderLabel << from;
-            Log(client->strangerDroppedLines) << "[Warning] client dropped a datagram from " << from
-                                              << ", which is not its server";
+            Log(client->strangerDroppedLines)
+                << "[Warning] client dropped a datagram from " << from << ", which is not its server";
             continue;
         }
         Log() << "[Information] " << Socket::senderLabel << Socket::describe(sender);

@@ -76,7 +76,8 @@ bool Server::checkAddClient(ClientStub& stub, int& index) {
     });
     // Only active entries are compared: an unused entry's zero address is nobody's.
     const auto same = [&](const ClientStub& client) {
-        return known ? client == stub : client.matches(stub, strangerLines.inconsistent, strangerLines.otherAddress);
+        return known ? client == stub
+                     : client.matches(stub, strangerLines.inconsistent, strangerLines.otherAddress);
     };
     for (int i = 0; i < clientCount; ++i) {
         if (clients[i].isActive && same(clients[i])) {
