@@ -1,5 +1,6 @@
 #include "application/Application3D.h"
 #include "application/LogBuffer.h"
+#include "foundation/Log.h"
 
 #include <GLFW/glfw3.h>
 
@@ -67,70 +68,70 @@ bool Application3D::init() {
         world = std::make_unique<World>();
     }
     if (!initPath()) {
-        std::cout << "[ERROR] Unable to initialize paths" << std::endl;
+        Log() << "[ERROR] Unable to initialize paths";
         return false;
     }
     if (!initLog()) {
-        std::cout << "[ERROR] log not available" << std::endl;
+        Log() << "[ERROR] log not available";
         return false;
     }
-    std::cout << "[Information] Author: " << author << std::endl;
-    std::cout << "[Information] Application: " << applicationName << std::endl;
-    std::cout << "[Information] Version: " << version << std::endl;
+    Log() << "[Information] Author: " << author;
+    Log() << "[Information] Application: " << applicationName;
+    Log() << "[Information] Version: " << version;
     if (initConfig()) {
-        std::cout << "[Success] configuration retrieved" << std::endl;
+        Log() << "[Success] configuration retrieved";
     } else {
-        std::cout << "[Warning] configuration not found, default values applied" << std::endl;
+        Log() << "[Warning] configuration not found, default values applied";
     }
     if (glfwInit() != GLFW_TRUE) {
-        std::cout << "[ERROR] Unable to initialize GLFW" << std::endl;
+        Log() << "[ERROR] Unable to initialize GLFW";
         return false;
     }
-    std::cout << "[Success] GLFW initialized" << std::endl;
+    Log() << "[Success] GLFW initialized";
     if (!initWindow()) {
-        std::cout << "[ERROR] Unable to initialize Windows" << std::endl;
+        Log() << "[ERROR] Unable to initialize Windows";
         return false;
     }
     if (!initGraphicObject()) {
-        std::cout << "[ERROR] unable to set GraphicObject context and init OpenGL functions" << std::endl;
+        Log() << "[ERROR] unable to set GraphicObject context and init OpenGL functions";
         return false;
     }
-    std::cout << "[Success] OpenGL functions initiated" << std::endl;
+    Log() << "[Success] OpenGL functions initiated";
     if (!initEvents()) {
-        std::cout << "[ERROR] unable to set events" << std::endl;
+        Log() << "[ERROR] unable to set events";
         return false;
     }
-    std::cout << "[Success] events set" << std::endl;
+    Log() << "[Success] events set";
     if (!initShaderProgram()) {
-        std::cout << "[ERROR] unable to establish shader program" << std::endl;
+        Log() << "[ERROR] unable to establish shader program";
         return false;
     }
-    std::cout << "[Success] shader program established" << std::endl;
+    Log() << "[Success] shader program established";
     if (!initOpenGLVariables()) {
-        std::cout << "[ERROR] unable to set openGL variables" << std::endl;
+        Log() << "[ERROR] unable to set openGL variables";
         return false;
     }
-    std::cout << "[Success] openGL variables set" << std::endl;
+    Log() << "[Success] openGL variables set";
     if (!initView()) {
-        std::cout << "[ERROR] unable to init view" << std::endl;
+        Log() << "[ERROR] unable to init view";
         return false;
     }
-    std::cout << "[Success] view initiated" << std::endl;
+    Log() << "[Success] view initiated";
     if (!initTextures()) {
-        std::cout << "[ERROR] unable to init texture manager" << std::endl;
+        Log() << "[ERROR] unable to init texture manager";
         return false;
     }
-    std::cout << "[Success] texture manager ready" << std::endl;
+    Log() << "[Success] texture manager ready";
     if (!initModels()) {
-        std::cout << "[ERROR] unable to init Model manager" << std::endl;
+        Log() << "[ERROR] unable to init Model manager";
         return false;
     }
-    std::cout << "[Success] model retrieved" << std::endl;
+    Log() << "[Success] model retrieved";
     if (!initWorld()) {
-        std::cout << "[ERROR] unable to initialize world" << std::endl;
+        Log() << "[ERROR] unable to initialize world";
         return false;
     }
-    std::cout << "[Success] world initialized" << std::endl;
+    Log() << "[Success] world initialized";
     glViewport(0, 0, width, height);
     glClearColor(backgroundColor.x, backgroundColor.y, backgroundColor.z, 0.0f);
     return true;
@@ -145,8 +146,7 @@ bool Application3D::initWindow() {
             screenHeight = mode->height;
         }
     }
-    std::cout << "[information] screen size, width: " << screenWidth << " / height: " << screenHeight
-              << std::endl;
+    Log() << "[information] screen size, width: " << screenWidth << " / height: " << screenHeight;
     if (screenWidth > 0) {
         width = screenWidth;
     }
@@ -159,16 +159,16 @@ bool Application3D::initWindow() {
     int32_t value = 0;
     if (readConfigurationInt("View", "Width", value) && isUsableWindowSize(value)) {
         width = value;
-        std::cout << "[Information] Width for view changed:" << value << std::endl;
+        Log() << "[Information] Width for view changed:" << value;
     }
     if (readConfigurationInt("View", "Height", value) && isUsableWindowSize(value)) {
         height = value;
-        std::cout << "[Information] Height for view changed:" << value << std::endl;
+        Log() << "[Information] Height for view changed:" << value;
     }
     if (requestedWidth > 0 && requestedHeight > 0) {
         width = requestedWidth;
         height = requestedHeight;
-        std::cout << "[Information] window size requested: " << width << "x" << height << std::endl;
+        Log() << "[Information] window size requested: " << width << "x" << height;
     }
     // A window placed by the program is shown only once it stands where it was asked to.
     glfwWindowHint(GLFW_VISIBLE, positionRequested ? GLFW_FALSE : GLFW_TRUE);
@@ -179,10 +179,9 @@ bool Application3D::initWindow() {
     if (positionRequested) {
         glfwSetWindowPos(window, requestedX, requestedY);
         glfwShowWindow(window);
-        std::cout << "[Information] window position requested: " << requestedX << "," << requestedY
-                  << std::endl;
+        Log() << "[Information] window position requested: " << requestedX << "," << requestedY;
     }
-    std::cout << "[Success] Window created" << std::endl;
+    Log() << "[Success] Window created";
     glfwMakeContextCurrent(window);
     return true;
 }
@@ -195,7 +194,7 @@ bool Application3D::initGraphicObject() {
 bool Application3D::initShaderProgram() {
     bool sourceVerbose = false;
     if (hasConfiguration("Shaders", "SourceVerbose")) {
-        std::cout << "[Information] shader source is now verbose" << std::endl;
+        Log() << "[Information] shader source is now verbose";
         sourceVerbose = true;
     }
     world->setFogColor(backgroundColor);
@@ -225,7 +224,7 @@ bool Application3D::initEvents() {
     ApplicationManager3D::getInstance()->syndicateWindow(window, this);
     if (hasConfiguration("Picking", "Verbose")) {
         pickingVerbose = true;
-        std::cout << "[Information] Picking is now verbose" << std::endl;
+        Log() << "[Information] Picking is now verbose";
     }
     return true;
 }
@@ -234,11 +233,11 @@ bool Application3D::initView() {
     int32_t value = 0;
     if (readConfigurationInt("View", "Start", value)) {
         viewStart = static_cast<float>(value);
-        std::cout << "[Information] Start base for view changed:" << value << std::endl;
+        Log() << "[Information] Start base for view changed:" << value;
     }
     if (readConfigurationInt("View", "End", value)) {
         viewEnd = static_cast<float>(value);
-        std::cout << "[Information] End base for view changed:" << value << std::endl;
+        Log() << "[Information] End base for view changed:" << value;
     }
     world->setProjection(0.7853982f, width, height, viewStart, viewEnd);
     world->setView(Matrix4D::getI4());
@@ -257,7 +256,7 @@ bool Application3D::initTextures() {
 bool Application3D::initModels() {
     bool modelVerbose = false;
     if (hasConfiguration("Models", "Verbose")) {
-        std::cout << "[Information] Model Manager is now verbose" << std::endl;
+        Log() << "[Information] Model Manager is now verbose";
         modelVerbose = true;
     }
     modelManager = ModelManager::getInstance();
@@ -353,19 +352,19 @@ void Application3D::run() {
 bool Application3D::releaseAll() {
     const bool memoryVerbose = hasConfiguration("Memory", "Verbose");
 
-    std::cout << "[information] launch of delete world" << std::endl;
+    Log() << "[information] launch of delete world";
     if (world) {
         world->verbose = memoryVerbose;
         world.reset();
     }
-    std::cout << "[information] end of delete world" << std::endl;
+    Log() << "[information] end of delete world";
 
-    std::cout << "[information] start of model manager clean up" << std::endl;
+    Log() << "[information] start of model manager clean up";
     if (modelManager != nullptr) {
         modelManager->verbose = memoryVerbose;
         modelManager->cleanUp();
     }
-    std::cout << "[information] end of model manager clean up" << std::endl;
+    Log() << "[information] end of model manager clean up";
 
     configuration.reset();
     if (memoryVerbose) {
@@ -375,7 +374,7 @@ bool Application3D::releaseAll() {
     glfwTerminate();
     window = nullptr;
     if (!endLog()) {
-        std::cout << "[ERROR] unable to close log file" << std::endl;
+        Log() << "[ERROR] unable to close log file";
         return false;
     }
     return true;
@@ -479,7 +478,7 @@ void Application3D::manageKey(GLFWwindow* w, int key, int, int, int) {
         break;
     }
     const Vector4D position = moved ? world->getPosition() : Vector4D(0.0f, 0.0f, 0.0f, 0.0f);
-    std::cout << "[information] Position in world: " << position << std::endl;
+    Log() << "[information] Position in world: " << position;
 }
 
 void Application3D::manageCursorPos(GLFWwindow*, double x, double y) {
@@ -499,19 +498,19 @@ void Application3D::manageButton(GLFWwindow*, int button, int action, int) {
     const int x = static_cast<int>(cursorX);
     const int y = static_cast<int>(cursorY);
     if (action == GLFW_RELEASE) {
-        std::cout << "Released" << std::endl;
+        Log() << "Released";
         if (button == GLFW_MOUSE_BUTTON_RIGHT) {
             Triangle hit;
             if (IObject3D* found = world->pickObject(x, y, hit)) {
-                std::cout << "[information] Release right: Object found in Picking" << std::endl;
+                Log() << "[information] Release right: Object found in Picking";
                 found->dump();
             }
         } else if (IObject3D* found = world->pickObject(x, y)) {
-            std::cout << "[information] Release Left: Object found in Picking" << std::endl;
+            Log() << "[information] Release Left: Object found in Picking";
             found->dump();
         }
     } else if (action == GLFW_PRESS) {
-        std::cout << "Pressed" << std::endl;
+        Log() << "Pressed";
         if (button == GLFW_MOUSE_BUTTON_RIGHT) {
             Triangle hit;
             if (IObject3D* found = world->pickObject(x, y, hit)) {
@@ -545,7 +544,7 @@ bool Application3D::initPath() {
         return true;
     }
     const std::string executable = getExecutableName();
-    std::cout << "[information] Executable Path: " << executable << std::endl;
+    Log() << "[information] Executable Path: " << executable;
     const std::size_t separator = executable.find_last_of('/');
     std::string directory =
         separator == std::string::npos ? std::string() : executable.substr(0, separator + 1);
@@ -558,9 +557,9 @@ bool Application3D::initPath() {
     } else {
         setPath(directory);
     }
-    std::cout << "[information] Path directory: " << path << std::endl;
-    std::cout << "[information] Please note that shaders are to be in subdirectory 'Shaders'" << std::endl;
-    std::cout << "[information] .log file record all information for debugging" << std::endl;
+    Log() << "[information] Path directory: " << path;
+    Log() << "[information] Please note that shaders are to be in subdirectory 'Shaders'";
+    Log() << "[information] .log file record all information for debugging";
     return true;
 }
 
@@ -700,7 +699,7 @@ bool Application3D::initLog() {
         if (consoleBuffer == nullptr) {
             consoleBuffer = previous;
         }
-        std::cout << "[information] Start logging events on 'out' flow stream" << std::endl;
+        Log() << "[information] Start logging events on 'out' flow stream";
     }
     return true;
 }
@@ -709,7 +708,7 @@ bool Application3D::endLog() {
     if (!logFile) {
         return false;
     }
-    std::cout << "[information] End logging events" << std::endl;
+    Log() << "[information] End logging events";
     // Give the console back first: the stream must not keep writing into a closed file.
     restoreStandardOutput();
     logBuffer.reset();

@@ -2,9 +2,8 @@
 
 #include <GLFW/glfw3.h>
 
-#include <iostream>
-
 #include "application/Application3D.h"
+#include "foundation/Log.h"
 
 namespace korvum {
 
@@ -20,11 +19,11 @@ ApplicationManager3D* ApplicationManager3D::getInstance() {
 
 bool ApplicationManager3D::syndicateWindow(GLFWwindow* w, Application3D* app) {
     if (w == nullptr) {
-        std::cout << "[Error] syndication of NULL window" << std::endl;
+        Log() << "[Error] syndication of NULL window";
         return false;
     }
     if (app == nullptr) {
-        std::cout << "[Error] syndication of NULL application" << std::endl;
+        Log() << "[Error] syndication of NULL application";
         return false;
     }
     applications[w] = app;
@@ -60,7 +59,7 @@ void ApplicationManager3D::manageKeyCallback(GLFWwindow* w, int key, int scancod
     if (Application3D* app = findApplication(w)) {
         app->manageKey(w, key, scancode, action, mods);
     } else {
-        std::cout << "[Error] Key callback application not available" << std::endl;
+        Log() << "[Error] Key callback application not available";
     }
 }
 
@@ -68,7 +67,7 @@ void ApplicationManager3D::manageCursorPosCallback(GLFWwindow* w, double x, doub
     if (Application3D* app = findApplication(w)) {
         app->manageCursorPos(w, x, y);
     } else {
-        std::cout << "[Error] Cursor Position callback application not available" << std::endl;
+        Log() << "[Error] Cursor Position callback application not available";
     }
 }
 
@@ -76,7 +75,7 @@ void ApplicationManager3D::manageMouseButtonCallback(GLFWwindow* w, int button, 
     if (Application3D* app = findApplication(w)) {
         app->manageButton(w, button, action, mods);
     } else {
-        std::cout << "[Error] Mouse Button callback application not available" << std::endl;
+        Log() << "[Error] Mouse Button callback application not available";
     }
 }
 
@@ -84,7 +83,7 @@ void ApplicationManager3D::manageScrollCallback(GLFWwindow* w, double xOffset, d
     if (Application3D* app = findApplication(w)) {
         app->manageScroll(w, xOffset, yOffset);
     } else {
-        std::cout << "[Error] scroll callback application not available" << std::endl;
+        Log() << "[Error] scroll callback application not available";
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "application/ISelectionEditor.h"
 #include "foundation/FactoryManager.h"
+#include "foundation/Log.h"
 #include "geometry/Cylinder.h"
 #include "geometry/Shape.h"
 #include "geometry/Triangle.h"
@@ -185,17 +186,15 @@ void World::removeRelatedElements(IObject3D* o) {
         } else if (element->elementType == IObject3D::PLAIN) {
             plainElements.remove(element);
         } else {
-            std::cout << "[ERROR] World removing element neither strictly BLENDED nor PLAIN" << std::endl;
+            Log() << "[ERROR] World removing element neither strictly BLENDED nor PLAIN";
         }
     }
 }
 
 void World::releaseObjects() {
-    std::cout << "World clean up objects" << std::endl;
+    Log() << "World clean up objects";
     for (auto& [name, object] : elements) {
-        if (verbose) {
-            std::cout << name << std::endl;
-        }
+        Log::detail(*this) << name;
         delete object;
     }
     // The entries would dangle: a second release (or the destructor) must find nothing.
@@ -312,7 +311,7 @@ void World::moveIn(float d) {
     view.translate3D(Vector4D(0.0f, 0.0f, d, 0.0f));
     Matrix4D inverse;
     if (!view.invert(inverse)) {
-        std::cout << "[Error] Move in World view not invertible" << std::endl;
+        Log() << "[Error] Move in World view not invertible";
         return;
     }
     camera = inverse * Vector4D(0.0f, 0.0f, 0.0f, 1.0f);
@@ -341,7 +340,7 @@ void World::updateCameraDirection() {
     cameraDirection = Vector4D(0.0f, 0.0f, -1.0f, 0.0f);
     Matrix4D inverse;
     if (!view.invert(inverse)) {
-        std::cout << "[Error] Move camera direction in World view not invertible" << std::endl;
+        Log() << "[Error] Move camera direction in World view not invertible";
         return;
     }
     cameraDirection = inverse * Vector4D(0.0f, 0.0f, -1.0f, 0.0f);
@@ -378,16 +377,14 @@ bool World::computePick(int x, int y, Vector4D& origin, Vector4D& direction, Vec
 
     Matrix4D inverse;
     if (!view.invert(inverse)) {
-        std::cout << "[Error] ComputePick in World view not invertible" << std::endl;
+        Log() << "[Error] ComputePick in World view not invertible";
         return false;
     }
     origin = inverse * origin;
     direction = inverse * direction;
     up = inverse * up;
     direction.normalize3D();
-    if (verbose) {
-        std::cout << "Origin: " << origin << " / Direction: " << direction << std::endl;
-    }
+    Log::detail(*this) << "Origin: " << origin << " / Direction: " << direction;
     return true;
 }
 
@@ -396,9 +393,7 @@ IObject3D* World::pickObject(const Vector4D& origin, const Vector4D& direction, 
     for (auto& [name, object] : elements) {
         if (object->isIntersectingBoundariesLine(origin, direction)) {
             candidates.push_back(object);
-            if (verbose) {
-                std::cout << "Object has been preselected: " << name << std::endl;
-            }
+            Log::detail(*this) << "Object has been preselected: " << name;
         }
     }
     IObject3D* best = nullptr;
@@ -589,7 +584,7 @@ bool World::loadObjects(std::istream& in) {
         IObject3D* object = dynamic_cast<IObject3D*>(created);
         if (object == nullptr) {
             delete created;
-            std::cout << "[Error] Factory creation error in World !" << std::endl;
+            Log() << "[Error] Factory creation error in World !";
             return false;
         }
         if (object->load(in)) {
@@ -620,7 +615,7 @@ int World::getSizeSerializableObjects() const {
 
 void World::linkObjects() const {
     for (const auto& [name, object] : elements) {
-        std::cout << object->getInstanceClassName() << std::endl;
+        Log() << object->getInstanceClassName();
     }
 }
 

@@ -1,9 +1,9 @@
 #include "definition/BaseParserElement.h"
 
 #include "definition/Token.h"
+#include "foundation/Log.h"
 
 #include <charconv>
-#include <iostream>
 #include <system_error>
 #include <type_traits>
 
@@ -106,15 +106,11 @@ BaseParserElement::BaseParserElement() = default;
 BaseParserElement::~BaseParserElement() = default;
 
 void BaseParserElement::dump() {
-    std::cout << "<" << name << ">";
-    if (!value.empty()) {
-        std::cout << value;
-    }
-    std::cout << std::endl;
+    Log() << "<" << name << ">" << value;
     for (const auto& attribute : attributes) {
         attribute->dump();
     }
-    std::cout << "</" << name << ">" << std::endl;
+    Log() << "</" << name << ">";
 }
 
 void BaseParserElement::startAttributes() {

@@ -1,9 +1,9 @@
 #include "definition/Preprocessor.h"
 
 #include "definition/TextFile.h"
+#include "foundation/Log.h"
 
 #include <algorithm>
-#include <iostream>
 
 namespace korvum {
 
@@ -22,7 +22,7 @@ void Preprocessor::setSource(const std::string& text) {
 bool Preprocessor::process(std::string& out) {
     position = 0;
     if (source.empty()) {
-        std::cout << "[Warning] stop pre-processing empty source" << std::endl;
+        Log() << "[Warning] stop pre-processing empty source";
         return true;
     }
     output = &out;
@@ -35,12 +35,12 @@ bool Preprocessor::process(std::string& out) {
         position = start;
         std::size_t openQuote = out.find('"', start);
         if (openQuote == std::string::npos) {
-            std::cout << "[Error] preprocessing include with no defined file" << std::endl;
+            Log() << "[Error] preprocessing include with no defined file";
             return false;
         }
         std::size_t closeQuote = out.find('"', openQuote + 1);
         if (closeQuote == std::string::npos) {
-            std::cout << "[Error] preprocessing include with ill-formed file name" << std::endl;
+            Log() << "[Error] preprocessing include with ill-formed file name";
             return false;
         }
         const std::string fileName = out.substr(openQuote + 1, closeQuote - openQuote - 1);
@@ -57,25 +57,26 @@ bool Preprocessor::process(std::string& out) {
 
 bool Preprocessor::processInclude(const std::string& fileName) {
     if (output == nullptr) {
-        std::cout << "[Error] preprocessing include outside of process: " << fileName << std::endl;
+        Log() << "[Error] preprocessing include outside of process: " << fileName;
         return false;
     }
     if (std::find(includeChain.begin(), includeChain.end(), fileName) != includeChain.end()) {
-        std::cout << "[Error] preprocessing include cycle: ";
+        Log cycle;
+        cycle << "[Error] preprocessing include cycle: ";
         for (const std::string& including : includeChain) {
-            std::cout << including << " -> ";
+            cycle << including << " -> ";
         }
-        std::cout << fileName << std::endl;
+        cycle << fileName;
         return false;
     }
     if (includeChain.size() >= maxIncludeDepth) {
-        std::cout << "[Error] preprocessing includes nested deeper than " << maxIncludeDepth
-                  << " at: " << fileName << std::endl;
+        Log() << "[Error] preprocessing includes nested deeper than " << maxIncludeDepth
+              << " at: " << fileName;
         return false;
     }
     std::string text;
     if (!getStringFromFile(path + "/" + fileName, text)) {
-        std::cout << "[Error] preprocessing cannot find include file: " << fileName << std::endl;
+        Log() << "[Error] preprocessing cannot find include file: " << fileName;
         return false;
     }
     if (!text.empty()) {
@@ -90,8 +91,8 @@ bool Preprocessor::processInclude(const std::string& fileName) {
         }
     }
     if (output->size() + text.size() > maxOutputSize) {
-        std::cout << "[Error] preprocessing output longer than " << maxOutputSize
-                  << " characters at: " << fileName << std::endl;
+        Log() << "[Error] preprocessing output longer than " << maxOutputSize
+              << " characters at: " << fileName;
         return false;
     }
     output->insert(position, text);
@@ -100,7 +101,7 @@ bool Preprocessor::processInclude(const std::string& fileName) {
 
 bool Preprocessor::getStringFromFile(const std::string& fileName, std::string& out) {
     if (!TextFile::read(fileName, out)) {
-        std::cout << "[Error] unable to open file" << std::endl;
+        Log() << "[Error] unable to open file";
         return false;
     }
     return true;

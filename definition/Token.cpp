@@ -1,6 +1,7 @@
 #include "definition/Token.h"
 
-#include <iostream>
+#include "foundation/Log.h"
+
 #include <memory>
 
 namespace korvum {
@@ -36,8 +37,7 @@ bool Token::extract(const std::string& source, std::size_t& position, bool& endR
     }
     for (std::size_t i = position; i < open; ++i) {
         if (!isWhitespace(source[i])) {
-            std::cout << "[ERROR] Token char not expected in starting definition: " << codeOf(source[i])
-                      << std::endl;
+            Log() << "[ERROR] Token char not expected in starting definition: " << codeOf(source[i]);
             return false;
         }
     }
@@ -49,7 +49,7 @@ bool Token::extract(const std::string& source, std::size_t& position, bool& endR
     name = source.substr(open + 1, close - open - 1);
     position = close + 1;
     const std::size_t contentStart = position;
-    std::cout << "[Information] tag being parsed: " << name << std::endl;
+    Log() << "[Information] tag being parsed: " << name;
 
     std::size_t next = 0;
     if (!findTagStart(source, position, next)) {
@@ -60,8 +60,7 @@ bool Token::extract(const std::string& source, std::size_t& position, bool& endR
     } else {
         do {
             if (depth >= maxNestingDepth) {
-                std::cout << "[ERROR] Token nesting deeper than " << maxNestingDepth << " levels in: " << name
-                          << std::endl;
+                Log() << "[ERROR] Token nesting deeper than " << maxNestingDepth << " levels in: " << name;
                 endReached = true;
                 return false;
             }
@@ -87,7 +86,7 @@ bool Token::extract(const std::string& source, std::size_t& position, bool& endR
     const std::string endName = source.substr(position + 1, endClose - position - 1);
     position = endClose + 1;
     if (endName != name) {
-        std::cout << "[ERROR] end name is wrong: " << endName << std::endl;
+        Log() << "[ERROR] end name is wrong: " << endName;
         return false;
     }
     return checkEnd(source, position, endReached);
@@ -100,7 +99,7 @@ bool Token::checkEnd(const std::string& source, std::size_t& position, bool& end
     }
     for (std::size_t i = position; i < source.size(); ++i) {
         if (!isWhitespace(source[i])) {
-            std::cout << "[ERROR] Token char not expected in ending : " << codeOf(source[i]) << std::endl;
+            Log() << "[ERROR] Token char not expected in ending : " << codeOf(source[i]);
             return false;
         }
     }

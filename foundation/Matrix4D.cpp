@@ -1,7 +1,12 @@
 #include "foundation/Matrix4D.h"
 
+#include "foundation/Log.h"
+
 #include <cmath>
 #include <iostream>
+#include <sstream>
+
+using korvum::Log;
 
 int32_t Matrix4D::countInstance = 0;
 
@@ -425,8 +430,13 @@ void writeRows(std::ostream& out, const Matrix4D& matrix) {
 } // namespace
 
 void Matrix4D::dump() const {
-    writeRows(std::cout, *this);
-    std::cout << std::endl;
+    Log() << rowsText();
+}
+
+std::string Matrix4D::rowsText() const {
+    std::ostringstream rows;
+    writeRows(rows, *this);
+    return rows.str();
 }
 
 bool Matrix4D::save(std::ostream& out) const {
@@ -457,12 +467,12 @@ bool Matrix4D::load(std::istream& in) {
 
 void Matrix4D::addInstance(Matrix4D*) {
     ++countInstance;
-    std::cout << "instances of Matrices: " << countInstance << std::endl;
+    Log() << "instances of Matrices: " << countInstance;
 }
 
 void Matrix4D::subInstance(Matrix4D*) {
     --countInstance;
-    std::cout << "instances of Matrices: " << countInstance << std::endl;
+    Log() << "instances of Matrices: " << countInstance;
 }
 
 std::ostream& operator<<(std::ostream& out, const Matrix4D& matrix) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string>
 
 // Sixteen single-precision floats in column-major order: the element in row r and column c
 // is m[4c + r]. Matrices apply to column vectors (M * v); the translation of a placement is
@@ -77,6 +78,8 @@ public:
     void setLines(const Vector4D& a, const Vector4D& b, const Vector4D& c, const Vector4D& d);
 
     void dump() const;
+    // Each row as "\tm[c,r]= element" for the four columns, then a line feed.
+    std::string rowsText() const;
     // Row by row, one number per line, an empty line after each row.
     virtual bool save(std::ostream& out) const;
     // Sixteen numbers row by row; the matrix is left unchanged when reading fails.

@@ -1,6 +1,8 @@
 #include "foundation/Object.h"
 
-#include <iostream>
+#include "foundation/Log.h"
+
+using korvum::Log;
 
 int32_t Object::stackID = 0;
 std::mutex Object::registryMutex; // constant-initialised
@@ -30,7 +32,7 @@ void Object::registerNew() {
 }
 
 void Object::dump() const {
-    std::cout << "Object address: " << static_cast<const void*>(this) << std::endl;
+    Log() << "Object address: " << static_cast<const void*>(this);
 }
 
 void Object::identify() {
@@ -58,14 +60,13 @@ void Object::removeInstance(Object* o) {
 
 void Object::dumpSizeInstances() {
     std::lock_guard<std::mutex> lock(registryMutex);
-    std::cout << "Count of initialized Objects: " << objects().size() << std::endl;
+    Log() << "Count of initialized Objects: " << objects().size();
 }
 
 void Object::dumpInstances() {
     std::lock_guard<std::mutex> lock(registryMutex);
     for (const auto& [key, instance] : objects()) {
-        std::cout << "Object ID: " << key << " / instance of class: " << instance->getInstanceClassName()
-                  << std::endl;
+        Log() << "Object ID: " << key << " / instance of class: " << instance->getInstanceClassName();
     }
 }
 

@@ -1,9 +1,9 @@
 #include "foundation/Observer.h"
 
+#include "foundation/Log.h"
 #include "foundation/Subject.h"
 
 #include <algorithm>
-#include <iostream>
 
 namespace korvum {
 
@@ -21,7 +21,7 @@ Observer::~Observer() {
 }
 
 void Observer::dump() const {
-    std::cout << "Observer subjects: " << subjects.size() << std::endl;
+    Log() << "Observer subjects: " << subjects.size();
 }
 
 void Observer::onNotify(Object* source, int event) {

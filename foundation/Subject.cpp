@@ -1,9 +1,9 @@
 #include "foundation/Subject.h"
 
+#include "foundation/Log.h"
 #include "foundation/Observer.h"
 
 #include <algorithm>
-#include <iostream>
 
 namespace korvum {
 
@@ -14,8 +14,7 @@ Subject::~Subject() {
 }
 
 void Subject::dump() const {
-    std::cout << "Subject observers: " << observers.size() << " pending removals: " << pendingRemovals.size()
-              << std::endl;
+    Log() << "Subject observers: " << observers.size() << " pending removals: " << pendingRemovals.size();
 }
 
 void Subject::addObserver(Observer* o) {

@@ -1,9 +1,12 @@
 #include "foundation/Vector4D.h"
 
+#include "foundation/Log.h"
 #include "foundation/Matrix4D.h"
 
 #include <cmath>
 #include <iostream>
+
+using korvum::Log;
 
 // Constant-initialised, so they are ready for every static initialiser of the program.
 constinit const Vector4D Vector4D::axisX{1.0f, 0.0f, 0.0f, 0.0f};
@@ -221,10 +224,10 @@ void Vector4D::fractBase(float b) {
 }
 
 void Vector4D::dump() const {
+    Log line;
     for (int i = 0; i < 4; ++i) {
-        std::cout << "v[" << i << "]=" << getValue(i) << '\t';
+        line << "v[" << i << "]=" << getValue(i) << '\t';
     }
-    std::cout << std::endl;
 }
 
 bool Vector4D::save(std::ostream& out) const {
@@ -245,12 +248,12 @@ bool Vector4D::load(std::istream& in) {
 
 void Vector4D::addInstance(Vector4D*) {
     ++countInstance;
-    std::cout << "instances of Vectors: " << countInstance << std::endl;
+    Log() << "instances of Vectors: " << countInstance;
 }
 
 void Vector4D::subInstance(Vector4D*) {
     --countInstance;
-    std::cout << "instances of Vectors: " << countInstance << std::endl;
+    Log() << "instances of Vectors: " << countInstance;
 }
 
 std::ostream& operator<<(std::ostream& out, const Vector4D& v) {

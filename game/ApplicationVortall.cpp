@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <iostream>
 #include <optional>
 
 #include "application/World.h"
@@ -27,6 +26,7 @@
 #include "rendering/ShaderProgramBase.h"
 #include "rendering/ShaderProgramManager.h"
 #include "rendering/TextFont.h"
+#include "rendering/TextOverlay.h"
 #include "rendering/TextProvider.h"
 #include "rendering/TextureManager.h"
 #include "scene/IClone3D.h"
@@ -55,7 +55,7 @@ ShaderProgramBase* findProgram(const char* name) {
 IClone3D* cloneModel(const char* name) {
     IClone3D* clone = ModelManager::getInstance()->createClone(name);
     if (clone == nullptr) {
-        std::cout << "[ERROR] model " << name << " is not loaded: check models.txt" << std::endl;
+        Log() << "[ERROR] model " << name << " is not loaded: check models.txt";
     }
     return clone;
 }
@@ -111,11 +111,11 @@ template <typename T, std::size_t N> T* firstDead(std::array<T, N>& pool) {
 } // namespace
 
 ApplicationVortall::ApplicationVortall() {
-    std::cout << "Buffer size: " << bufferSize << std::endl;
+    Log() << "Buffer size: " << bufferSize;
     backgroundColor = Vector4D(0.01f, 0.01f, 0.05f, 1.0f);
-    std::cout << "COUNT_Enemies: " << COUNT_Enemies << std::endl;
-    std::cout << "COUNT_Bullets: " << COUNT_Bullets << std::endl;
-    std::cout << "COUNT_Explosions: " << COUNT_Explosions << std::endl;
+    Log() << "COUNT_Enemies: " << COUNT_Enemies;
+    Log() << "COUNT_Bullets: " << COUNT_Bullets;
+    Log() << "COUNT_Explosions: " << COUNT_Explosions;
 }
 
 ApplicationVortall::~ApplicationVortall() {
@@ -125,15 +125,18 @@ ApplicationVortall::~ApplicationVortall() {
 bool ApplicationVortall::releaseAll() {
     stopNetwork();
     isConnected = false;
+    // Its font and program are OpenGL objects: they go while the context exists.
+    statusOverlay.reset();
     // A screenshot that was asked for and not written makes the run a failure.
     return Application3D::releaseAll() && !screenshotFailed;
 }
 
 bool ApplicationVortall::updateView() {
     Application3D::updateView();
+    drawConnectionStatus();
     takeScreenshotWhenDue();
     if (stopRequested.exchange(false)) {
-        std::cout << "[Information] stop requested: the game ends" << std::endl;
+        Log() << "[Information] stop requested: the game ends";
         glfwSetWindowShouldClose(window, GLFW_TRUE);
     }
     return true;
@@ -152,10 +155,10 @@ void ApplicationVortall::takeScreenshotWhenDue() {
     }
     std::string error;
     if (FramePicture::write(screenshotFile, width, height, error)) {
-        std::cout << "[Information] screenshot written: " << screenshotFile << std::endl;
+        Log() << "[Information] screenshot written: " << screenshotFile;
         std::printf("[information] screenshot written to %s\n", screenshotFile.c_str());
     } else {
-        std::cout << "[ERROR] screenshot not written: " << screenshotFile << ": " << error << std::endl;
+        Log() << "[ERROR] screenshot not written: " << screenshotFile << ": " << error;
         std::fprintf(stderr, "Vortall: screenshot not written to %s: %s\n", screenshotFile.c_str(),
                      error.c_str());
         screenshotFailed = true;
@@ -194,7 +197,7 @@ bool ApplicationVortall::initWorld() {
             initClient();
         }
     }
-    std::cout << "[Information] Joystick information: " << glfwJoystickPresent(GLFW_JOYSTICK_1) << std::endl;
+    Log() << "[Information] Joystick information: " << glfwJoystickPresent(GLFW_JOYSTICK_1);
     setCulling(true);
     if (!initWorldEnemies() || !initWorldBullets() || !initWorldExplosions() || !initWorldAvatars()) {
         return false;
@@ -204,7 +207,33 @@ bool ApplicationVortall::initWorld() {
         // Optional: a missing font only costs the banner.
         initTextBanner();
     }
+    if (isClient) {
+        initConnectionStatus();
+    }
     return true;
+}
+
+bool ApplicationVortall::initConnectionStatus() {
+    connectionStatus = std::make_unique<ConnectionStatus>(serverAddress, port);
+    statusOverlay = std::make_unique<TextOverlay>();
+    if (!statusOverlay->load(path)) {
+        // Optional as well: without its font the client only lacks the status line.
+        statusOverlay.reset();
+        return false;
+    }
+    statusOverlay->setPosition(statusMargin, statusMargin);
+    statusOverlay->setLineHeight(statusLineHeight);
+    return true;
+}
+
+void ApplicationVortall::drawConnectionStatus() {
+    if (!connectionStatus || !statusOverlay) {
+        return;
+    }
+    const std::string line = connectionStatus->line(ConnectionStatus::Clock::now());
+    statusOverlay->setLines({line});
+    statusOverlay->setVisible(!line.empty());
+    statusOverlay->draw(width, height);
 }
 
 void ApplicationVortall::initPhysic() {
@@ -333,20 +362,20 @@ bool ApplicationVortall::initTextBanner() {
     ShaderProgramBase* program = findProgram("Text");
     world->initializeShaderProgram(program);
     TextureManager::getInstance()->setPath(path);
-    std::cout << "[Information] path: " << path << std::endl;
+    Log() << "[Information] path: " << path;
 
     auto font = std::make_unique<TextFont>();
     font->setShaderProgram(program);
     font->setName("Arial");
     if (!font->importOFT(path)) {
-        std::cout << "[ERROR] Texture Arial ill formed !" << std::endl;
+        Log() << "[ERROR] Texture Arial ill formed !";
         return false;
     }
     TextProvider provider;
     provider.lineLength = 10;
     provider.lineWidth = provider.baseSize * 10.0f;
     provider.font = font.get();
-    std::cout << "creation message banner" << std::endl;
+    Log() << "creation message banner";
 
     const char* text = "Application is not connected to a network !";
     if (isConnected) {
@@ -372,17 +401,17 @@ bool ApplicationVortall::isBannerRequested() {
 bool ApplicationVortall::getNetworkConfiguration() {
     switch (roleChoice) {
     case CommandLine::Role::Standalone:
-        std::cout << "[Information] application plays alone (command line)" << std::endl;
+        Log() << "[Information] application plays alone (command line)";
         return false;
     case CommandLine::Role::Server:
-        std::cout << "[Information] application is server (command line)" << std::endl;
-        std::cout << "Port: " << port << std::endl;
+        Log() << "[Information] application is server (command line)";
+        Log() << "Port: " << port;
         isServer = true;
         isClient = false;
         return true;
     case CommandLine::Role::Client:
-        std::cout << "[Information] application is client of " << serverAddress << ":" << port
-                  << " (command line)" << std::endl;
+        Log() << "[Information] application is client of " << serverAddress << ":" << port
+              << " (command line)";
         isServer = false;
         isClient = true;
         return true;
@@ -409,16 +438,16 @@ bool ApplicationVortall::getNetworkConfiguration() {
         return true;
     }
     if (const Token* serverRole = configuration->find("isServer")) {
-        std::cout << "[Information] application is server" << std::endl;
+        Log() << "[Information] application is server";
         const std::optional<int32_t> value = serverRole->findInt("port");
         if (!value || !isUdpPort(*value)) {
-            std::cout << "[ERROR] Port not defined!" << std::endl;
+            Log() << "[ERROR] Port not defined!";
             return false;
         }
         port = *value;
         isServer = true;
         isClient = false;
-        std::cout << "Port: " << port << std::endl;
+        Log() << "Port: " << port;
         return true;
     }
     return false;
@@ -433,7 +462,7 @@ bool ApplicationVortall::initNetwork() {
 
 bool ApplicationVortall::initServer() {
     if (server) {
-        std::cout << "[ERROR] server is already instantiated !" << std::endl;
+        Log() << "[ERROR] server is already instantiated !";
         return false;
     }
     server = std::make_unique<Server>(1);
@@ -441,23 +470,23 @@ bool ApplicationVortall::initServer() {
     server->setPort(port);
     isConnected = server->initConnection();
     if (!isConnected) {
-        std::cout << "[ERROR] server is not connecting !" << std::endl;
+        Log() << "[ERROR] server is not connecting !";
         return false;
     }
-    std::cout << "[Success] server is now connected before accepting potential clients!" << std::endl;
+    Log() << "[Success] server is now connected before accepting potential clients!";
     if (server->initReadPoolClients()) {
-        std::cout << "[Success] server is now reading in pool the messages !" << std::endl;
+        Log() << "[Success] server is now reading in pool the messages !";
         isServer = true;
         return true;
     }
     isServer = false;
-    std::cout << "[ERROR] server cannot read pool of messages" << std::endl;
+    Log() << "[ERROR] server cannot read pool of messages";
     return false;
 }
 
 bool ApplicationVortall::initClient() {
     if (client) {
-        std::cout << "[ERROR] server is already instantiated !" << std::endl;
+        Log() << "[ERROR] server is already instantiated !";
         return false;
     }
     client = std::make_unique<Client>();
@@ -469,17 +498,17 @@ bool ApplicationVortall::connectToServer() {
     client->setServerAddress(serverAddress);
     client->setPort(port);
     if (!client->initConnection()) {
-        std::cout << "[ERROR] client couldn't connect !" << std::endl;
+        Log() << "[ERROR] client couldn't connect !";
         return false;
     }
     isConnected = true;
     if (client->initReadPoolLastServer()) {
-        std::cout << "[Success] client is now reading in pool the messages !" << std::endl;
+        Log() << "[Success] client is now reading in pool the messages !";
         isClient = true;
         return true;
     }
     isClient = false;
-    std::cout << "[ERROR] client cannot read pool of messages" << std::endl;
+    Log() << "[ERROR] client cannot read pool of messages";
     return false;
 }
 
@@ -856,8 +885,8 @@ bool ApplicationVortall::serveRemoteRequests() {
         if (!request) {
             continue;
         }
-        std::cout << "Manager request - Buffer size: " << request->getSize()
-                  << "Buffer length: " << request->getLength() << std::endl;
+        Log() << "Manager request - Buffer size: " << request->getSize()
+              << "Buffer length: " << request->getLength();
         manageRequest(request.get());
     }
     return true;
@@ -949,8 +978,11 @@ void ApplicationVortall::showRemoteUpdates() {
         Log(noUpdateLines) << "[Information] No update from server !";
         return;
     }
-    std::cout << "[Information] Server message Id: " << number << std::endl;
-    std::cout << "Length of buffer after receiving: " << state.getLength() << std::endl;
+    if (connectionStatus) {
+        connectionStatus->stateShown(ConnectionStatus::Clock::now());
+    }
+    Log() << "[Information] Server message Id: " << number;
+    Log() << "Length of buffer after receiving: " << state.getLength();
     if (!showRemoteImpacts(state) || !showRemoteServer(state)) {
         return;
     }

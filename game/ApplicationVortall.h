@@ -11,6 +11,7 @@
 #include "foundation/Vector4D.h"
 #include "game/Bullet.h"
 #include "game/CommandLine.h"
+#include "game/ConnectionStatus.h"
 #include "game/Enemy.h"
 #include "game/Explosion.h"
 #include "game/ForceBlow.h"
@@ -26,6 +27,7 @@ class Buffer;
 class Client;
 class IClone3D;
 class Server;
+class TextOverlay;
 
 // The game: fifty asteroids, fifty laser bullets, twenty explosions, a pool of blows and the
 // other player's ship, all alive for the whole run. A standalone or server instance simulates
@@ -62,6 +64,8 @@ class ApplicationVortall : public Application3D {
     bool initServer();
     bool initClient();
     bool connectToServer();
+    // Client: the status line over the scene while it waits for its server or has lost it.
+    bool initConnectionStatus();
 
     // Stops and joins the network agents before the framework's teardown: the process ends
     // with exit() right after it, and a reading thread must not outlive what it logs into.
@@ -70,6 +74,8 @@ class ApplicationVortall : public Application3D {
     // Draws the world, then what stands over it; writes the screenshot once it is due, and
     // ends the game (as closing its window would) once a stop was requested.
     bool updateView() override;
+    // The client's connection status over the scene.
+    void drawConnectionStatus();
     // Set from a signal handler (termination, interrupt): the game ends at its next frame.
     static inline std::atomic<bool> stopRequested{false};
 
@@ -140,6 +146,11 @@ class ApplicationVortall : public Application3D {
     int port = 0;
     // Client: the views around its recent move requests, which states only echo.
     RecentViews recentViews;
+    // Client: when its states came, and the line that tells it; the line's margin and height in pixels.
+    std::unique_ptr<ConnectionStatus> connectionStatus;
+    std::unique_ptr<TextOverlay> statusOverlay;
+    static constexpr int statusMargin = 10;
+    static constexpr int statusLineHeight = 20;
     // The role chosen on the command line; FromConfiguration leaves it to "config.def".
     // Server and Client take their address and port from serverAddress and port.
     CommandLine::Role roleChoice = CommandLine::Role::FromConfiguration;

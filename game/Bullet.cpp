@@ -1,11 +1,11 @@
 #include "game/Bullet.h"
 
-#include <iostream>
+#include "foundation/Log.h"
 
 namespace korvum {
 
 void Bullet::dump() const {
-    std::cout << "speed " << speed << std::endl;
+    Log() << "speed " << speed;
 }
 
 bool Bullet::update(float dt) {

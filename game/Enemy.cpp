@@ -1,7 +1,6 @@
 #include "game/Enemy.h"
 
-#include <iostream>
-
+#include "foundation/Log.h"
 #include "foundation/Random.h"
 
 namespace korvum {
@@ -14,7 +13,7 @@ Enemy::Enemy() {
 }
 
 void Enemy::dump() const {
-    std::cout << "speed " << speed << std::endl;
+    Log() << "speed " << speed;
 }
 
 bool Enemy::update(float dt) {

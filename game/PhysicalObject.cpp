@@ -1,11 +1,11 @@
 #include "game/PhysicalObject.h"
 
-#include <iostream>
+#include "foundation/Log.h"
 
 namespace korvum {
 
 void PhysicalObject::dump() const {
-    std::cout << "speed " << speed << std::endl;
+    Log() << "speed " << speed;
 }
 
 void PhysicalObject::changeMatrixObject() {

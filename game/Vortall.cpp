@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Log.h"
 #include "game/ApplicationVortall.h"
 #include "game/CommandLine.h"
+
+using korvum::Log;
 
 namespace {
 
@@ -76,7 +79,7 @@ int main(int argc, char** argv) {
     auto* application = new korvum::ApplicationVortall();
     apply(options, *application);
     application->initPath();
-    std::cout << "Path changed: " << application->path << std::endl;
+    Log() << "Path changed: " << application->path;
     application->applicationName = "Vortall";
     application->setup();
     application->run();

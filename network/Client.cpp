@@ -2,7 +2,7 @@
 
 #include "foundation/Log.h"
 
-#include <arpa/inet.h>
+#include <algorithm>
 
 namespace korvum {
 
@@ -142,17 +142,13 @@ void Client::manageACK(const unsigned long long& number) {
     pending.acknowledge(number, Clock::now());
 }
 
-bool Client::isFromServer(const sockaddr_in& sender) const {
-    if (sender.sin_family != AF_INET || sender.sin_port != socket->getAddress().sin_port) {
+bool Client::isFromServer(const SocketAddress& sender) const {
+    if (sender.port != socket->getAddress().port) {
         return false;
     }
     // The address it sent to comes first among them.
-    for (const in_addr& address : socket->getResolvedAddresses()) {
-        if (sender.sin_addr.s_addr == address.s_addr) {
-            return true;
-        }
-    }
-    return false;
+    const std::vector<std::uint32_t>& addresses = socket->getResolvedAddresses();
+    return std::find(addresses.begin(), addresses.end(), sender.host) != addresses.end();
 }
 
 void Client::acknowledge(unsigned long long number) {
@@ -166,7 +162,7 @@ void Client::threadRead(Client* client) {
     Log() << "[Information] size buffer: " << client->bufferSize;
     Buffer b(client->bufferSize);
     Log() << "[Information] client starts listening";
-    sockaddr_in sender{};
+    SocketAddress sender;
     while (client->isReading) {
         if (client->socket == nullptr || !client->socket->receive(b, sender, false)) {
             if (client->isReading) {
@@ -176,14 +172,14 @@ void Client::threadRead(Client* client) {
         }
         // Only the server the client resolved may feed its mailbox or acknowledge its requests.
         // A stranger can send any number of datagrams: its lines are written once a second at most.
+        const std::string from = Socket::describe(sender);
         if (!client->isFromServer(sender)) {
-            const std::string from = Socket::describe(sender);
             Log(client->strangerSenderLines) << "[Information] " << Socket::senderLabel << from;
             Log(client->strangerDroppedLines)
                 << "[Warning] client dropped a datagram from " << from << ", which is not its server";
             continue;
         }
-        Log() << "[Information] " << Socket::senderLabel << Socket::describe(sender);
+        Log() << "[Information] " << Socket::senderLabel << from;
         if (b.getLength() < headerLength) {
             continue;
         }

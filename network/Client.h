@@ -6,8 +6,6 @@
 #include "network/NetworkAgent.h"
 #include "network/PendingRequests.h"
 
-#include <netinet/in.h>
-
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -84,7 +82,7 @@ private:
     static constexpr Clock::rep noTime = 0;
     static Clock::rep stamp(Clock::time_point t) { return t.time_since_epoch().count(); }
 
-    bool isFromServer(const sockaddr_in& sender) const;
+    bool isFromServer(const SocketAddress& sender) const;
     void acknowledge(unsigned long long number);
     void sendConnectionMessage(Clock::time_point now);
 

@@ -2,10 +2,6 @@
 
 #include "foundation/Log.h"
 
-#include <arpa/inet.h>
-
-#include <cstring>
-
 namespace korvum {
 
 ClientStub::ClientStub() : NetworkAgent(nullptr) {
@@ -28,10 +24,8 @@ ClientStub& ClientStub::operator=(const ClientStub& other) {
 }
 
 void ClientStub::dump() const {
-    char text[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &address.sin_addr, text, sizeof(text));
-    Log() << "ClientStub isActive: " << isActive << " address: " << text
-          << " Port: " << ntohs(address.sin_port);
+    Log() << "ClientStub isActive: " << isActive << " address: " << address.hostText()
+          << " Port: " << address.port;
 }
 
 namespace {
@@ -45,7 +39,7 @@ bool ClientStub::operator==(const ClientStub& other) const {
     if (isActive != other.isActive) {
         Log() << inconsistentLine;
     }
-    if (!hasAddressOf(other)) {
+    if (address != other.address) {
         Log() << otherAddressLine;
         return false;
     }
@@ -56,15 +50,11 @@ bool ClientStub::matches(const ClientStub& other, LogLimit& inconsistent, LogLim
     if (isActive != other.isActive) {
         Log(inconsistent) << inconsistentLine;
     }
-    if (!hasAddressOf(other)) {
+    if (address != other.address) {
         Log(otherAddress) << otherAddressLine;
         return false;
     }
     return true;
-}
-
-bool ClientStub::hasAddressOf(const ClientStub& other) const {
-    return std::memcmp(&address, &other.address, sizeof(address)) == 0;
 }
 
 bool ClientStub::write(const Buffer& b) const {

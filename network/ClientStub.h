@@ -1,8 +1,9 @@
 #pragma once
 
 #include "network/NetworkAgent.h"
+#include "network/SocketAddress.h"
 
-#include <netinet/in.h>
+#include <cstdint>
 
 namespace korvum {
 
@@ -23,22 +24,19 @@ class ClientStub : public NetworkAgent {
 
     void dump() const override;
 
-    // Whether the two addresses are equal byte for byte; logs when the activities or the
-    // addresses differ.
+    // Whether the two addresses are equal; logs when the activities or the addresses differ.
     bool operator==(const ClientStub& other) const;
     // The same, each of the two lines written through its limit.
     bool matches(const ClientStub& other, LogLimit& inconsistent, LogLimit& otherAddress) const;
-    // The same comparison, without a line.
-    bool hasAddressOf(const ClientStub& other) const;
 
     // Sends b to the client from localAddress; false when the entry is inactive.
     bool write(const Buffer& b) const;
 
     void linkSocket(Socket* serverSocket) { socket = serverSocket; }
 
-    sockaddr_in address{};
-    // INADDR_ANY when unknown: the routing then picks the source address.
-    in_addr localAddress{htonl(INADDR_ANY)};
+    SocketAddress address;
+    // SocketAddress::anyHost when unknown: the routing then picks the source address.
+    std::uint32_t localAddress = SocketAddress::anyHost;
 };
 
 } // namespace korvum

@@ -72,7 +72,7 @@ bool Server::receiveMessage(Buffer& b, int& clientIndex) {
 bool Server::checkAddClient(ClientStub& stub, int& index) {
     const Clock::time_point now = Clock::now();
     const bool known = std::any_of(clients.begin(), clients.end(), [&](const ClientStub& client) {
-        return client.isActive && client.hasAddressOf(stub);
+        return client.isActive && client.address == stub.address;
     });
     // Only active entries are compared: an unused entry's zero address is nobody's.
     const auto same = [&](const ClientStub& client) {
@@ -82,7 +82,7 @@ bool Server::checkAddClient(ClientStub& stub, int& index) {
     for (int i = 0; i < clientCount; ++i) {
         if (clients[i].isActive && same(clients[i])) {
             hearings[i].lastHeard = now;
-            if (clients[i].localAddress.s_addr != stub.localAddress.s_addr) {
+            if (clients[i].localAddress != stub.localAddress) {
                 std::lock_guard<std::mutex> lock(clientsMutex);
                 clients[i].localAddress = stub.localAddress;
             }
@@ -124,9 +124,9 @@ void Server::fillEntry(int i, const ClientStub& stub, Clock::time_point now) {
     hearings[i].handled.clear();
 }
 
-sockaddr_in Server::clientAddress(int i) const {
+SocketAddress Server::clientAddress(int i) const {
     std::lock_guard<std::mutex> lock(clientsMutex);
-    return isEntry(i) ? clients[i].address : sockaddr_in{};
+    return isEntry(i) ? clients[i].address : SocketAddress{};
 }
 
 bool Server::hasRequest() const {

@@ -61,7 +61,7 @@ class Server : public NetworkAgent {
     // Entry i as the reading thread last wrote it; its address may change when a newcomer
     // takes the entry, so read it through clientAddress while the server reads.
     const ClientStub& getClient(int i) const { return clients[i]; }
-    sockaddr_in clientAddress(int i) const;
+    SocketAddress clientAddress(int i) const;
 
     static void threadRead(Server* server);
 

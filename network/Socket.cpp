@@ -17,10 +17,16 @@ namespace korvum {
 
 namespace {
 
-std::string dottedAddress(const sockaddr_in& address) {
-    char text[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &address.sin_addr, text, sizeof(text));
-    return text;
+sockaddr_in toSystem(const SocketAddress& address) {
+    sockaddr_in system{};
+    system.sin_family = AF_INET;
+    system.sin_addr.s_addr = htonl(address.host);
+    system.sin_port = htons(address.port);
+    return system;
+}
+
+SocketAddress fromSystem(const sockaddr_in& system) {
+    return SocketAddress{ntohl(system.sin_addr.s_addr), ntohs(system.sin_port)};
 }
 
 } // namespace
@@ -33,7 +39,7 @@ Socket::~Socket() {
 
 void Socket::dump() const {
     Log() << "Socket handle: " << handle << " port: " << port << " host: " << host
-          << " address: " << dottedAddress(address) << ":" << ntohs(address.sin_port);
+          << " address: " << address.hostText() << ":" << address.port;
 }
 
 bool Socket::createHandle() {
@@ -57,12 +63,11 @@ bool Socket::connectTo() {
         Log() << "Unknown host" << host;
         return false;
     }
-    address = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    address.sin_port = htons(static_cast<uint16_t>(port));
+    address = fromSystem(*reinterpret_cast<const sockaddr_in*>(found->ai_addr));
+    address.port = static_cast<std::uint16_t>(port);
     for (const addrinfo* entry = found; entry != nullptr; entry = entry->ai_next) {
-        const in_addr one = reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr;
-        if (std::none_of(resolved.begin(), resolved.end(),
-                         [&](const in_addr& known) { return known.s_addr == one.s_addr; })) {
+        const std::uint32_t one = fromSystem(*reinterpret_cast<const sockaddr_in*>(entry->ai_addr)).host;
+        if (std::find(resolved.begin(), resolved.end(), one) == resolved.end()) {
             resolved.push_back(one);
         }
     }
@@ -90,11 +95,12 @@ bool Socket::openConnections() {
     return true;
 }
 
-bool Socket::receiveDatagram(Buffer& b, sockaddr_in& sender, in_addr& local, const char* failureText,
-                             bool withErrorNumber, const char* label) const {
+bool Socket::receiveDatagram(Buffer& b, SocketAddress& senderAddress, std::uint32_t& local,
+                             const char* failureText, bool withErrorNumber, const char* label) const {
     ssize_t received = -1;
     int error = ESHUTDOWN;
-    local.s_addr = htonl(INADDR_ANY);
+    local = SocketAddress::anyHost;
+    sockaddr_in sender{};
     while (!woken) {
         sender = sockaddr_in{};
         iovec data{b.getData(), b.getSize()};
@@ -116,7 +122,7 @@ bool Socket::receiveDatagram(Buffer& b, sockaddr_in& sender, in_addr& local, con
                 if (item->cmsg_level == IPPROTO_IP && item->cmsg_type == IP_PKTINFO) {
                     in_pktinfo info{};
                     std::memcpy(&info, CMSG_DATA(item), sizeof(info));
-                    local = info.ipi_spec_dst;
+                    local = ntohl(info.ipi_spec_dst.s_addr);
                 }
             }
         }
@@ -139,8 +145,9 @@ bool Socket::receiveDatagram(Buffer& b, sockaddr_in& sender, in_addr& local, con
         b.setLength(0);
         return false;
     }
+    senderAddress = fromSystem(sender);
     if (label != nullptr) {
-        Log() << "[Information] " << label << describe(sender);
+        Log() << "[Information] " << label << describe(senderAddress);
     }
     if (static_cast<unsigned long long>(received) > b.getSize()) {
         Log(oversizeLimit) << "[Warning] datagram of " << received << " bytes dropped: the buffer holds "
@@ -153,12 +160,12 @@ bool Socket::receiveDatagram(Buffer& b, sockaddr_in& sender, in_addr& local, con
 }
 
 bool Socket::receive(Buffer& b) const {
-    sockaddr_in sender;
+    SocketAddress sender;
     return receive(b, sender);
 }
 
-bool Socket::receive(Buffer& b, sockaddr_in& sender, bool logSender) const {
-    in_addr local{};
+bool Socket::receive(Buffer& b, SocketAddress& sender, bool logSender) const {
+    std::uint32_t local = SocketAddress::anyHost;
     return receiveDatagram(b, sender, local, "[ERROR] recvfrom() is failing with error: ", true,
                            logSender ? senderLabel : nullptr);
 }
@@ -168,27 +175,28 @@ bool Socket::receiveFrom(ClientStub& from, Buffer& b, bool logSender) const {
                            logSender ? clientLabel : nullptr);
 }
 
-std::string Socket::describe(const sockaddr_in& address) {
-    return dottedAddress(address) + " Port: " + std::to_string(ntohs(address.sin_port));
+std::string Socket::describe(const SocketAddress& address) {
+    return address.hostText() + " Port: " + std::to_string(address.port);
 }
 
 bool Socket::send(const Buffer& b) const {
     return sendTo(address, b);
 }
 
-bool Socket::sendTo(const sockaddr_in& to, const Buffer& b) const {
-    return sendTo(to, b, in_addr{htonl(INADDR_ANY)});
+bool Socket::sendTo(const SocketAddress& to, const Buffer& b) const {
+    return sendTo(to, b, SocketAddress::anyHost);
 }
 
-bool Socket::sendTo(const sockaddr_in& to, const Buffer& b, const in_addr& from) const {
+bool Socket::sendTo(const SocketAddress& toAddress, const Buffer& b, std::uint32_t from) const {
+    sockaddr_in to = toSystem(toAddress);
     iovec data{const_cast<unsigned char*>(b.getData()), b.getLength()};
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
     msghdr message{};
-    message.msg_name = const_cast<sockaddr_in*>(&to);
+    message.msg_name = &to;
     message.msg_namelen = sizeof(to);
     message.msg_iov = &data;
     message.msg_iovlen = 1;
-    if (from.s_addr != htonl(INADDR_ANY)) {
+    if (from != SocketAddress::anyHost) {
         message.msg_control = control;
         message.msg_controllen = sizeof(control);
         cmsghdr* item = CMSG_FIRSTHDR(&message);
@@ -196,7 +204,7 @@ bool Socket::sendTo(const sockaddr_in& to, const Buffer& b, const in_addr& from)
         item->cmsg_type = IP_PKTINFO;
         item->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
         in_pktinfo info{};
-        info.ipi_spec_dst = from;
+        info.ipi_spec_dst.s_addr = htonl(from);
         std::memcpy(CMSG_DATA(item), &info, sizeof(info));
     }
     // MSG_NOSIGNAL: a send racing with wake() must fail, not raise SIGPIPE.

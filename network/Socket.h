@@ -2,10 +2,10 @@
 
 #include "foundation/Log.h"
 #include "foundation/Object.h"
-
-#include <netinet/in.h>
+#include "network/SocketAddress.h"
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,7 +14,7 @@ namespace korvum {
 class Buffer;
 class ClientStub;
 
-// A POSIX UDP/IPv4 socket. A client socket sends to the peer named by `host` and `port`;
+// A UDP/IPv4 socket over the system's sockets. A client socket sends to the peer named by `host` and `port`;
 // a server socket is bound to `port` on every local address and learns, for each datagram,
 // the local address it was sent to, so that a reply can leave from that same address. One
 // thread may block in a receive while another sends; nothing here takes a lock.
@@ -41,21 +41,21 @@ class Socket : public Object {
     // received with length 0.
     bool receive(Buffer& b) const;
     // The same, also giving the sender's address.
-    bool receive(Buffer& b, sockaddr_in& sender, bool logSender = true) const;
+    bool receive(Buffer& b, SocketAddress& sender, bool logSender = true) const;
     // The same, storing the sender's address in from and, on a server socket, the local
     // address the datagram was sent to in from.localAddress.
     bool receiveFrom(ClientStub& from, Buffer& b, bool logSender = true) const;
 
-    // The labels of the sender lines, and the address as those lines give it ("A Port: P").
+    // The labels of the sender lines, and an address as those lines give it ("A Port: P").
     static constexpr const char* senderLabel = "sender: ";
     static constexpr const char* clientLabel = "client: ";
-    static std::string describe(const sockaddr_in& address);
+    static std::string describe(const SocketAddress& address);
 
     bool send(const Buffer& b) const;
-    bool sendTo(const sockaddr_in& to, const Buffer& b) const;
+    bool sendTo(const SocketAddress& to, const Buffer& b) const;
     // The same, leaving from the local address from (any address the routing picks when it
-    // is INADDR_ANY).
-    bool sendTo(const sockaddr_in& to, const Buffer& b, const in_addr& from) const;
+    // is SocketAddress::anyHost).
+    bool sendTo(const SocketAddress& to, const Buffer& b, std::uint32_t from) const;
 
     // Wakes every thread blocked in a receive on this socket; from then on every receive
     // fails at once. Closing alone would leave a blocked recvfrom() waiting, so the agents
@@ -67,9 +67,9 @@ class Socket : public Object {
     bool isOpen() const { return handle >= 0; }
     // The local port the system gave the socket (host byte order), or 0 when it has none.
     int getLocalPort() const;
-    const sockaddr_in& getAddress() const { return address; }
+    const SocketAddress& getAddress() const { return address; }
     // Every address `host` resolved to, the one in `address` first.
-    const std::vector<in_addr>& getResolvedAddresses() const { return resolved; }
+    const std::vector<std::uint32_t>& getResolvedAddresses() const { return resolved; }
 
     bool operator==(const Socket& other) const { return handle == other.handle; }
 
@@ -78,12 +78,12 @@ class Socket : public Object {
 
 private:
     bool createHandle();
-    bool receiveDatagram(Buffer& b, sockaddr_in& sender, in_addr& local, const char* failureText,
+    bool receiveDatagram(Buffer& b, SocketAddress& sender, std::uint32_t& local, const char* failureText,
                          bool withErrorNumber, const char* label) const;
 
     int handle = -1;
-    sockaddr_in address{};
-    std::vector<in_addr> resolved;
+    SocketAddress address;
+    std::vector<std::uint32_t> resolved;
     std::atomic<bool> woken{false};
     mutable LogLimit oversizeLimit;
 };

@@ -1,8 +1,9 @@
 #include "rendering/GPattern.h"
 
+#include "foundation/Log.h"
 #include "foundation/Vector4D.h"
 
-#include <iostream>
+using korvum::Log;
 
 void GPattern::setPoint(const Vector4D& point) {
     x = point.x;
@@ -22,6 +23,6 @@ void GPattern::setUV(float textureU, float textureV) {
 }
 
 void GPattern::dump() const {
-    std::cout << "x: " << x << " y: " << y << " z: " << z << std::endl;
-    std::cout << "nx: " << nx << " ny: " << ny << " nz: " << nz << std::endl;
+    Log() << "x: " << x << " y: " << y << " z: " << z;
+    Log() << "nx: " << nx << " ny: " << ny << " nz: " << nz;
 }

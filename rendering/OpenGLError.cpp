@@ -1,9 +1,11 @@
 #include "rendering/OpenGLError.h"
 
+#include "foundation/Log.h"
 #include "rendering/GLEntryPoint.h"
 
-#include <iostream>
 #include <string>
+
+using korvum::Log;
 
 namespace {
 
@@ -34,12 +36,12 @@ void OpenGLError::dump() const {
         log[0] = '\0';
         pglGetProgramInfoLog(program, logCapacity, nullptr, log);
         log[logCapacity - 1] = '\0';
-        std::cout << "[ERROR] OPENGL ERROR type Program: " << withoutTrailingLineBreaks(log) << std::endl;
+        Log() << "[ERROR] OPENGL ERROR type Program: " << withoutTrailingLineBreaks(log);
     }
     if (shader != 0) {
         log[0] = '\0';
         pglGetShaderInfoLog(shader, logCapacity, nullptr, log);
         log[logCapacity - 1] = '\0';
-        std::cout << "[ERROR] OPENGL ERROR type shader: " << withoutTrailingLineBreaks(log) << std::endl;
+        Log() << "[ERROR] OPENGL ERROR type shader: " << withoutTrailingLineBreaks(log);
     }
 }

@@ -1,10 +1,13 @@
 #include "rendering/Shader.h"
 
+#include "foundation/Log.h"
 #include "rendering/GLEntryPoint.h"
 #include "rendering/OpenGLError.h"
 
 #include <fstream>
 #include <iostream>
+
+using korvum::Log;
 
 namespace {
 
@@ -41,7 +44,7 @@ Shader::~Shader() {
 
 void Shader::setSource(const std::string& text) {
     source = text;
-    std::cout << "[information] Source shader: " << source << std::endl;
+    Log() << "[information] Source shader: " << source;
 }
 
 void Shader::setFileName(const std::string& name) {
@@ -51,7 +54,7 @@ void Shader::setFileName(const std::string& name) {
 bool Shader::read() {
     std::ifstream file(fileName);
     if (!file.is_open()) {
-        std::cout << "[ERROR] unable to open source file" << std::endl;
+        Log() << "[ERROR] unable to open source file";
         return false;
     }
     std::string line;
@@ -73,7 +76,7 @@ bool Shader::make() {
     }
     shaderName = pglCreateShader(stage);
     if (shaderName == 0) {
-        std::cout << "[ERROR] failed to create shader" << std::endl;
+        Log() << "[ERROR] failed to create shader";
         return false;
     }
     const GLchar* text = source.c_str();
@@ -85,8 +88,8 @@ bool Shader::make() {
     if (status == GL_TRUE) {
         return true;
     }
-    std::cout << "[ERROR] Failed to compile " << (stage == GL_FRAGMENT_SHADER ? "fragment" : "vertex")
-              << " shader" << std::endl;
+    Log() << "[ERROR] Failed to compile " << (stage == GL_FRAGMENT_SHADER ? "fragment" : "vertex")
+          << " shader";
     OpenGLError error;
     error.setShader(shaderName);
     error.dump();

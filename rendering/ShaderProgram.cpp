@@ -1,11 +1,12 @@
 #include "rendering/ShaderProgram.h"
 
+#include "foundation/Log.h"
 #include "rendering/GLEntryPoint.h"
 #include "rendering/OpenGLError.h"
 #include "rendering/ShaderFragment.h"
 #include "rendering/ShaderVertex.h"
 
-#include <iostream>
+using korvum::Log;
 
 namespace {
 
@@ -82,8 +83,8 @@ ShaderProgram::~ShaderProgram() {
 }
 
 void ShaderProgram::dump() {
-    std::cout << "program: " << programName << std::endl;
-    std::cout << "codeName: " << codeName << std::endl;
+    Log() << "program: " << programName;
+    Log() << "codeName: " << codeName;
 }
 
 void ShaderProgram::detach(std::uint32_t& attachedShader) {
@@ -151,19 +152,19 @@ void ShaderProgram::releaseFragment() {
 
 bool ShaderProgram::make() {
     if (vertex == nullptr) {
-        std::cout << "[Error] failed to use vertices shader" << std::endl;
+        Log() << "[Error] failed to use vertices shader";
         return false;
     }
     if (fragment == nullptr) {
-        std::cout << "[Error] failed to use fragment shader" << std::endl;
+        Log() << "[Error] failed to use fragment shader";
         return false;
     }
     if (!vertex->make()) {
-        std::cout << "[Error] failed to make vertices shader" << std::endl;
+        Log() << "[Error] failed to make vertices shader";
         return false;
     }
     if (!fragment->make()) {
-        std::cout << "[Error] failed to make fragment shader" << std::endl;
+        Log() << "[Error] failed to make fragment shader";
         return false;
     }
     // Making again replaces the earlier program object instead of leaking it.
@@ -192,7 +193,7 @@ bool ShaderProgram::make() {
     GLint status = GL_FALSE;
     pglGetProgramiv(programName, GL_LINK_STATUS, &status);
     if (status != GL_TRUE) {
-        std::cout << "[Error] failed to link shader program" << std::endl;
+        Log() << "[Error] failed to link shader program";
         OpenGLError error;
         error.setProgram(programName);
         error.dump();

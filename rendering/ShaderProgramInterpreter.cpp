@@ -2,11 +2,10 @@
 
 #include "definition/Preprocessor.h"
 #include "definition/Token.h"
+#include "foundation/Log.h"
 #include "rendering/ShaderFragment.h"
 #include "rendering/ShaderProgram.h"
 #include "rendering/ShaderVertex.h"
-
-#include <iostream>
 
 namespace korvum {
 
@@ -21,10 +20,10 @@ bool ShaderProgramInterpreter::manageAttributes(const std::vector<std::unique_pt
     for (const std::unique_ptr<Token>& element : elements) {
         Shader* shader = nullptr;
         if (element->name == "fragment") {
-            std::cout << "[Information] fragment is being processed" << std::endl;
+            Log() << "[Information] fragment is being processed";
             shader = program->getFragment();
         } else if (element->name == "vertex") {
-            std::cout << "[Information] vertex is being processed" << std::endl;
+            Log() << "[Information] vertex is being processed";
             shader = program->getVertex();
         } else {
             continue;
@@ -43,7 +42,7 @@ bool ShaderProgramInterpreter::manageAttributes(const std::vector<std::unique_pt
 
 bool ShaderProgramInterpreter::loadShader(Shader* shader, const std::string& fileName) {
     shader->setFileName(fileName);
-    std::cout << "[Information] file name: " << fileName << std::endl;
+    Log() << "[Information] file name: " << fileName;
     if (!shader->read()) {
         return false;
     }
@@ -51,10 +50,8 @@ bool ShaderProgramInterpreter::loadShader(Shader* shader, const std::string& fil
     preprocessor.path = path;
     preprocessor.setSource(shader->getSource());
     const bool processed = preprocessor.process(shader->getSource());
-    if (verbose) {
-        std::cout << "[Information] source after processing: " << shader->getSource() << std::endl;
-        std::cout << "[Information] end of source  " << std::endl;
-    }
+    Log::detail(*this) << "[Information] source after processing: " << shader->getSource();
+    Log::detail(*this) << "[Information] end of source  ";
     return processed;
 }
 

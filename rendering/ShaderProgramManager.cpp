@@ -1,12 +1,11 @@
 #include "rendering/ShaderProgramManager.h"
 
 #include "definition/TextFile.h"
+#include "foundation/Log.h"
 #include "rendering/ShaderFragment.h"
 #include "rendering/ShaderProgram.h"
 #include "rendering/ShaderProgramInterpreter.h"
 #include "rendering/ShaderVertex.h"
-
-#include <iostream>
 
 namespace korvum {
 
@@ -33,9 +32,7 @@ ShaderProgram* ShaderProgramManager::getProgram(const std::string& name) {
 }
 
 std::unique_ptr<ShaderProgram> ShaderProgramManager::createProgram(const std::string& name) {
-    if (verbose) {
-        std::cout << "[Information] creating program for " << name << std::endl;
-    }
+    Log::detail(*this) << "[Information] creating program for " << name;
     std::unique_ptr<ShaderProgram> program = instantiateProgram();
     program->verbose = verbose;
     program->setCodeName(name);
@@ -43,12 +40,12 @@ std::unique_ptr<ShaderProgram> ShaderProgramManager::createProgram(const std::st
     program->setFragmentOwned(new ShaderFragment());
     if (!loadSource(program.get(), name)) {
         program.reset();
-        std::cout << "[ERROR] Shader program not loadable !" << std::endl;
+        Log() << "[ERROR] Shader program not loadable !";
         return nullptr;
     }
     if (!program->make()) {
         program.reset();
-        std::cout << "[ERROR] Shader program not makable !" << std::endl;
+        Log() << "[ERROR] Shader program not makable !";
         return nullptr;
     }
     return program;
@@ -67,12 +64,10 @@ bool ShaderProgramManager::loadSource(ShaderProgram* program, const std::string&
 
 bool ShaderProgramManager::loadSourceFromDefinition(ShaderProgram* program, const std::string& name) {
     const std::string fileName = path + "shader" + name + ".gdef";
-    if (verbose) {
-        std::cout << "[Information] file for definition source: " << fileName << std::endl;
-    }
+    Log::detail(*this) << "[Information] file for definition source: " << fileName;
     std::string text;
     if (!TextFile::read(fileName, text)) {
-        std::cout << "[Warning] unable to open shader definition file" << std::endl;
+        Log() << "[Warning] unable to open shader definition file";
         return false;
     }
     return parseShaderDefinition(program, text);
@@ -89,29 +84,21 @@ bool ShaderProgramManager::parseShaderDefinition(ShaderProgram* program, const s
 
 bool ShaderProgramManager::loadSourceRaw(ShaderProgram* program, const std::string& name) {
     const std::string vertexFile = path + "shaderV" + name + ".glsl";
-    if (verbose) {
-        std::cout << "[Information] vertex name " << vertexFile << std::endl;
-    }
+    Log::detail(*this) << "[Information] vertex name " << vertexFile;
     const std::string fragmentFile = path + "shaderF" + name + ".glsl";
-    if (verbose) {
-        std::cout << "[Information] fragment name " << fragmentFile << std::endl;
-    }
+    Log::detail(*this) << "[Information] fragment name " << fragmentFile;
     ShaderVertex* vertex = program->getVertex();
     vertex->setFileName(vertexFile);
     if (!vertex->read()) {
         return false;
     }
-    if (verbose) {
-        std::cout << "[Information] Vertex shader source read" << std::endl;
-    }
+    Log::detail(*this) << "[Information] Vertex shader source read";
     ShaderFragment* fragment = program->getFragment();
     fragment->setFileName(fragmentFile);
     if (!fragment->read()) {
         return false;
     }
-    if (verbose) {
-        std::cout << "[Information] Fragment shader source read" << std::endl;
-    }
+    Log::detail(*this) << "[Information] Fragment shader source read";
     return true;
 }
 
@@ -131,11 +118,11 @@ ShaderProgram* ShaderProgramManager::getCurrentProgram() const {
 }
 
 void ShaderProgramManager::dump() {
-    std::cout << "path: " << path << std::endl;
-    std::cout << "isVerbose: " << (verbose ? 1 : 0) << std::endl;
+    Log() << "path: " << path;
+    Log() << "isVerbose: " << (verbose ? 1 : 0);
     for (const auto& [name, program] : programs) {
-        std::cout << "code Shader: " << name << std::endl;
-        std::cout << "Shader: " << std::endl;
+        Log() << "code Shader: " << name;
+        Log() << "Shader: ";
         program->dump();
     }
 }

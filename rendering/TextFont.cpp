@@ -5,9 +5,8 @@
 #include "definition/Parser.h"
 #include "definition/TextFile.h"
 #include "definition/Token.h"
+#include "foundation/Log.h"
 #include "rendering/TextureManager.h"
-
-#include <iostream>
 
 namespace korvum {
 
@@ -33,16 +32,14 @@ void TextFont::releaseSigns() {
 
 bool TextFont::importOFT(const std::string& directory) {
     const std::string fileName = directory + name + ".oft";
-    if (verbose) {
-        std::cout << "[Information] Attempting to open font descriptor: " << fileName << std::endl;
-    }
+    Log::detail(*this) << "[Information] Attempting to open font descriptor: " << fileName;
     std::string text;
     if (!TextFile::read(fileName, text)) {
-        std::cout << "[ERROR] font descriptor not found" << fileName << std::endl;
+        Log() << "[ERROR] font descriptor not found" << fileName;
         return false;
     }
     if (text.empty()) {
-        std::cout << "[ERROR] font descriptor is empty " << fileName << std::endl;
+        Log() << "[ERROR] font descriptor is empty " << fileName;
         return false;
     }
 
@@ -51,34 +48,34 @@ bool TextFont::importOFT(const std::string& directory) {
     parser.parse(text);
     Module* root = parser.getModule();
     if (root == nullptr) {
-        std::cout << "[ERROR] font descriptor for OFT is illed-formed " << fileName << std::endl;
+        Log() << "[ERROR] font descriptor for OFT is illed-formed " << fileName;
         return false;
     }
 
     root->startAttributes();
     Token* definition = root->getNextAttribute("FontDefinition");
     if (definition == nullptr) {
-        std::cout << "[ERROR] font definition is missing in descriptor " << fileName << std::endl;
+        Log() << "[ERROR] font definition is missing in descriptor " << fileName;
         return false;
     }
     if (!importDefinition(*definition)) {
-        std::cout << "[ERROR] font definition is illed-formed " << fileName << std::endl;
+        Log() << "[ERROR] font definition is illed-formed " << fileName;
         return false;
     }
 
     root->startAttributes();
     Token* glyphs = root->getNextAttribute("Glyphs");
     if (glyphs == nullptr) {
-        std::cout << "[ERROR] Font Glyphs block is missing " << fileName << std::endl;
+        Log() << "[ERROR] Font Glyphs block is missing " << fileName;
         return false;
     }
     if (!importGlyphsOFT(*glyphs)) {
-        std::cout << "[ERROR] Font Glyphs block is ill formed " << fileName << std::endl;
+        Log() << "[ERROR] Font Glyphs block is ill formed " << fileName;
         return false;
     }
 
     if (!importTexture()) {
-        std::cout << "[ERROR] Texture not included " << fileName << std::endl;
+        Log() << "[ERROR] Texture not included " << fileName;
         return false;
     }
     return true;
@@ -87,34 +84,34 @@ bool TextFont::importOFT(const std::string& directory) {
 bool TextFont::importDefinition(BaseParserElement& definition) {
     definition.startAttributes();
     if (!definition.getNextAttributeValueString("Name", name)) {
-        std::cout << "[ERROR] Font Name not defined !" << std::endl;
+        Log() << "[ERROR] Font Name not defined !";
         return false;
     }
     definition.startAttributes();
     if (!definition.getNextAttributeValueInt("Ascent", ascent)) {
-        std::cout << "[ERROR] Font ascent not defined !" << std::endl;
+        Log() << "[ERROR] Font ascent not defined !";
         return false;
     }
     definition.startAttributes();
     if (!definition.getNextAttributeValueInt("Descent", descent)) {
-        std::cout << "[ERROR] Font descent not defined !" << std::endl;
+        Log() << "[ERROR] Font descent not defined !";
         return false;
     }
     definition.startAttributes();
     if (!definition.getNextAttributeValueInt("Padding", padding)) {
-        std::cout << "[ERROR] Font padding not defined !" << std::endl;
+        Log() << "[ERROR] Font padding not defined !";
         return false;
     }
     // The image size divides every glyph coordinate: a size that is not positive would
     // give infinite or meaningless texture coordinates, so it counts as undefined.
     definition.startAttributes();
     if (!definition.getNextAttributeValueInt("ImageWidth", imageWidth) || imageWidth <= 0) {
-        std::cout << "[ERROR] Font ImageWidth not defined !" << std::endl;
+        Log() << "[ERROR] Font ImageWidth not defined !";
         return false;
     }
     definition.startAttributes();
     if (!definition.getNextAttributeValueInt("ImageHeight", imageHeight) || imageHeight <= 0) {
-        std::cout << "[ERROR] Font ImageHeight not defined !" << std::endl;
+        Log() << "[ERROR] Font ImageHeight not defined !";
         return false;
     }
     return true;
@@ -125,7 +122,7 @@ bool TextFont::importGlyphsOFT(BaseParserElement& glyphs) {
     while (Token* glyph = glyphs.getNextAttribute("Glyph")) {
         auto sign = std::make_unique<TextSign>();
         if (!sign->importDefinitionOFT(*glyph, imageWidth, imageHeight)) {
-            std::cout << "[Error] Glyph is ill defined" << static_cast<char>(sign->code) << std::endl;
+            Log() << "[Error] Glyph is ill defined" << static_cast<char>(sign->code);
             return false;
         }
         addSign(std::move(sign));
@@ -136,7 +133,7 @@ bool TextFont::importGlyphsOFT(BaseParserElement& glyphs) {
 bool TextFont::importTexture() {
     texture = TextureManager::getInstance()->getTexture(name);
     if (texture == nullptr) {
-        std::cout << "[ERROR] Font Texture not found: " << name << ".png" << std::endl;
+        Log() << "[ERROR] Font Texture not found: " << name << ".png";
         return false;
     }
     return true;

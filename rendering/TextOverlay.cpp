@@ -1,5 +1,6 @@
 #include "rendering/TextOverlay.h"
 
+#include "foundation/Log.h"
 #include "geometry/Shape.h"
 #include "geometry/Triangle.h"
 #include "rendering/GLEntryPoint.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 namespace korvum {
 
@@ -59,14 +59,14 @@ bool TextOverlay::load(const std::string& directory, const std::string& fontName
     ShaderProgramManager* manager = ShaderProgramManager::getInstance();
     std::unique_ptr<ShaderProgram> made = manager != nullptr ? manager->createProgram("Text") : nullptr;
     if (!made) {
-        std::cout << "[ERROR] text overlay: no \"Text\" shader program" << std::endl;
+        Log() << "[ERROR] text overlay: no \"Text\" shader program";
         return false;
     }
     auto loaded = std::make_unique<TextFont>();
     loaded->setShaderProgram(static_cast<ShaderProgramBase*>(made.get()));
     loaded->setName(fontName);
     if (!loaded->importOFT(directory)) {
-        std::cout << "[ERROR] text overlay: font " << fontName << " not loaded" << std::endl;
+        Log() << "[ERROR] text overlay: font " << fontName << " not loaded";
         return false;
     }
     program = std::move(made);

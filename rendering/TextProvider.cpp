@@ -1,12 +1,11 @@
 #include "rendering/TextProvider.h"
 
+#include "foundation/Log.h"
 #include "foundation/Vector4D.h"
 #include "geometry/Shape.h"
 #include "geometry/TriangleTextured.h"
 #include "rendering/TextFont.h"
 #include "scene/Shape3D.h"
-
-#include <iostream>
 
 namespace korvum {
 
@@ -17,17 +16,17 @@ std::unique_ptr<Shape3D> TextProvider::createQuadMessage(const std::string& text
         return nullptr;
     }
     if (font == nullptr) {
-        std::cout << "[Warning] font is not set on provider no shape message will be generated" << std::endl;
+        Log() << "[Warning] font is not set on provider no shape message will be generated";
         return nullptr;
     }
     const TextSign* shield = font->getSign('?');
     if (shield == nullptr) {
-        std::cout << "[ERROR] font shield sign (i.e. '?') not found" << std::endl;
+        Log() << "[ERROR] font shield sign (i.e. '?') not found";
         return nullptr;
     }
     const TextSign* reference = font->getSign('O');
     if (reference == nullptr) {
-        std::cout << "[ERROR] font reference sign  (i.e. 'O') not found" << std::endl;
+        Log() << "[ERROR] font reference sign  (i.e. 'O') not found";
         return nullptr;
     }
     const float referenceWidth = reference->uMax - reference->uMin;
@@ -42,12 +41,10 @@ std::unique_ptr<Shape3D> TextProvider::createQuadMessage(const std::string& text
     for (const char character : text) {
         const unsigned char c = static_cast<unsigned char>(character);
         if (c >= 128) {
-            std::cout << "[Warning] Char out of bounds :" << std::endl;
+            Log() << "[Warning] Char out of bounds :";
             continue;
         }
-        if (verbose) {
-            std::cout << "[Information] Char: " << character << " / " << static_cast<int>(c) << std::endl;
-        }
+        Log::detail(*this) << "[Information] Char: " << character << " / " << static_cast<int>(c);
         const TextSign* sign = font->getSign(c);
         if (sign == nullptr) {
             sign = shield;

@@ -1,9 +1,9 @@
 #include "rendering/TextSign.h"
 
 #include "definition/Token.h"
+#include "foundation/Log.h"
 
 #include <cstdint>
-#include <iostream>
 
 namespace korvum {
 
@@ -16,7 +16,7 @@ bool readGlyphValue(Token& glyph, const char* name, int32_t& out) {
     if (glyph.getNextAttributeValueInt(name, out)) {
         return true;
     }
-    std::cout << "[ERROR] Glyph " << name << " not defined !" << std::endl;
+    Log() << "[ERROR] Glyph " << name << " not defined !";
     return false;
 }
 

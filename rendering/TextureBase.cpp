@@ -1,11 +1,11 @@
 #include "rendering/TextureBase.h"
 
+#include "foundation/Log.h"
 #include "rendering/GLEntryPoint.h"
 #include "rendering/TextureManager.h"
 
 #include <lodepng.h>
 
-#include <iostream>
 #include <vector>
 
 namespace korvum {
@@ -22,19 +22,19 @@ bool TextureBase::load(const std::string& fileName) {
     unsigned decodedHeight = 0;
     const unsigned error = lodepng::decode(pixels, decodedWidth, decodedHeight, fileName);
     if (error != 0) {
-        std::cout << "[ERROR] decoder error " << error << ": " << lodepng_error_text(error) << std::endl;
+        Log() << "[ERROR] decoder error " << error << ": " << lodepng_error_text(error);
         return false;
     }
     width = decodedWidth;
     height = decodedHeight;
-    std::cout << "[Information] image " << fileName << " loaded and decodded" << std::endl;
+    Log() << "[Information] image " << fileName << " loaded and decodded";
 
     // Loading again replaces the earlier texture object instead of leaking it.
     if (textureName != 0) {
         glDeleteTextures(1, &textureName);
     }
     glGenTextures(1, &textureName);
-    std::cout << "[Information] texture ID: " << textureName << std::endl;
+    Log() << "[Information] texture ID: " << textureName;
 
     TextureManager::glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textureName);
@@ -54,7 +54,7 @@ void TextureBase::activateDraw() {
 }
 
 void TextureBase::dump() const {
-    std::cout << "texture: " << textureName << " width: " << width << " height: " << height << std::endl;
+    Log() << "texture: " << textureName << " width: " << width << " height: " << height;
 }
 
 } // namespace korvum

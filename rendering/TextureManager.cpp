@@ -1,9 +1,8 @@
 #include "rendering/TextureManager.h"
 
+#include "foundation/Log.h"
 #include "rendering/GLEntryPoint.h"
 #include "rendering/TextureBase.h"
-
-#include <iostream>
 
 namespace korvum {
 
@@ -25,7 +24,7 @@ bool TextureManager::init() {
     pglGenerateMipmap = nullptr;
     pglActiveTexture = nullptr;
     if (!lookUpEntryPoint(pglGenerateMipmap, "glGenerateMipmap")) {
-        std::cout << "[ERROR] generateMipmap function not found" << std::endl;
+        Log() << "[ERROR] generateMipmap function not found";
         return false;
     }
     return lookUpEntryPoint(pglActiveTexture, "glActiveTexture");
@@ -58,8 +57,8 @@ TextureBase* TextureManager::createTextureBase(const std::string& name) {
     const std::string fileName = path + name + ".png";
     auto texture = std::make_unique<TextureBase>();
     if (!texture->load(fileName)) {
-        std::cout << "[ERROR] Texture not loaded: " << name << std::endl;
-        std::cout << "[ERROR] filename information: " << fileName << std::endl;
+        Log() << "[ERROR] Texture not loaded: " << name;
+        Log() << "[ERROR] filename information: " << fileName;
         return nullptr;
     }
     TextureBase* loaded = texture.get();
@@ -68,9 +67,9 @@ TextureBase* TextureManager::createTextureBase(const std::string& name) {
 }
 
 void TextureManager::dump() const {
-    std::cout << "path: " << path << std::endl;
+    Log() << "path: " << path;
     for (const auto& [name, texture] : textures) {
-        std::cout << "texture: " << name << std::endl;
+        Log() << "texture: " << name;
         texture->dump();
     }
 }

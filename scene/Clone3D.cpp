@@ -1,7 +1,6 @@
 #include "scene/Clone3D.h"
 
-#include <iostream>
-
+#include "foundation/Log.h"
 #include "geometry/Shape.h"
 #include "geometry/Triangle.h"
 #include "rendering/GLBaseStructure.h"
@@ -98,7 +97,7 @@ void Clone3D::updateLimits() {
 bool Clone3D::getIntersectingLine(const Vector4D& origin, const Vector4D& direction, Triangle& out) {
     Matrix4D inverse;
     if (!matrixObject->invert(inverse)) {
-        std::cout << "[Error] clone3D Matrix not invertible ?" << std::endl;
+        Log() << "[Error] clone3D Matrix not invertible ?";
         return false;
     }
     if (!mother || !mother->getShape()) {

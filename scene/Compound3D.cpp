@@ -1,7 +1,6 @@
 #include "scene/Compound3D.h"
 
-#include <iostream>
-
+#include "foundation/Log.h"
 #include "geometry/Triangle.h"
 #include "scene/Joint3D.h"
 
@@ -20,7 +19,7 @@ Compound3D::~Compound3D() {
 void Compound3D::dump() const {
     IObject3D::dump();
     for (const auto& [name, joint] : joints) {
-        std::cout << name << std::endl;
+        Log() << name;
         joint->dump();
     }
 }

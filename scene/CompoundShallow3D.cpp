@@ -1,8 +1,8 @@
 #include "scene/CompoundShallow3D.h"
 
-#include <iostream>
 #include <string>
 
+#include "foundation/Log.h"
 #include "scene/Clone3D.h"
 #include "scene/CompoundClone3D.h"
 #include "scene/Joint3D.h"
@@ -32,7 +32,7 @@ void CompoundShallow3D::cloneShallow(Compound3D& source) {
             // A compound has no program of its own; its parts' clones carry theirs.
             clone = partClone;
         } else {
-            std::cout << "fidelity loss on cloning for compound in element of name: " << name << std::endl;
+            Log() << "fidelity loss on cloning for compound in element of name: " << name;
             continue;
         }
         auto* cloneJoint = new Joint3D(*joint, clone);

@@ -1,6 +1,6 @@
 #include "scene/IHandler3D.h"
 
-#include <iostream>
+#include "foundation/Log.h"
 
 namespace korvum {
 
@@ -37,7 +37,7 @@ void IHandler3D::draw() {
 
 bool IHandler3D::setLOD(int16_t level) {
     if (level < 0 || level >= LEVELS) {
-        std::cout << "[ERROR] lod of IHandler3D out of range: " << level << std::endl;
+        Log() << "[ERROR] lod of IHandler3D out of range: " << level;
         return false;
     }
     lod = level;
@@ -47,11 +47,11 @@ bool IHandler3D::setLOD(int16_t level) {
 
 void IHandler3D::setRepresentative(int16_t level, IObject3D* representative) {
     if (level >= LEVELS) {
-        std::cout << "[ERROR] representative lod of IHandler3D over range" << std::endl;
+        Log() << "[ERROR] representative lod of IHandler3D over range";
         return;
     }
     if (level < 0) {
-        std::cout << "[ERROR] representative lod of IHandler3D under range" << std::endl;
+        Log() << "[ERROR] representative lod of IHandler3D under range";
         return;
     }
     representatives[level] = representative;

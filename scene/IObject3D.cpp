@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "foundation/Log.h"
 #include "scene/Clone3D.h"
 #include "scene/CompoundClone3D.h"
 #include "scene/Observer3D.h"
@@ -34,11 +35,11 @@ IObject3D::~IObject3D() {
 
 void IObject3D::dump() const {
     Object::dump();
-    std::cout << "Matrix Object :" << std::endl;
+    Log() << "Matrix Object :";
     if (matrixObject) {
-        std::cout << *matrixObject << std::endl;
+        Log() << *matrixObject;
     }
-    std::cout << "Min: " << limitMin << " Max: " << limitMax << std::endl;
+    Log() << "Min: " << limitMin << " Max: " << limitMax;
 }
 
 bool IObject3D::load(std::istream& is) {

@@ -1,8 +1,7 @@
 #include "scene/Joint3D.h"
 
-#include <iostream>
-
 #include "foundation/FactoryManager.h"
+#include "foundation/Log.h"
 
 namespace korvum {
 
@@ -27,8 +26,7 @@ Joint3D::~Joint3D() {
 }
 
 void Joint3D::dump() const {
-    std::cout << "Joint transformation Matrix: ";
-    matrixObject->dump();
+    Log() << "Joint transformation Matrix: " << matrixObject->rowsText();
     if (component) {
         component->dump();
     }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "foundation/Log.h"
 #include "scene/IClone3D.h"
 #include "scene/IHandler3D.h"
 #include "scene/IModel3D.h"
@@ -26,32 +27,32 @@ ModelManager::~ModelManager() {
 void ModelManager::dump() const {
     Object::dump();
     for (const auto& [name, model] : models) {
-        std::cout << name << std::endl;
+        Log() << name;
         model->dump();
     }
 }
 
 bool ModelManager::loadModels(const std::string& fileName) {
-    std::cout << "[Information] Attempting to open model descriptor: " << fileName << std::endl;
+    Log() << "[Information] Attempting to open model descriptor: " << fileName;
     std::ifstream list(path + fileName);
     if (!list) {
-        std::cout << "[ERROR] model descriptor not found" << std::endl;
+        Log() << "[ERROR] model descriptor not found";
         return false;
     }
     int count = 0;
     list >> count;
-    std::cout << "[Information] found models list: " << count << " item(s)" << std::endl;
+    Log() << "[Information] found models list: " << count << " item(s)";
     bool result = true;
     for (int i = 0; i < count; ++i) {
         std::string name;
         if (!(list >> name)) {
             // The list ends before its count: the missing records fail.
-            std::cout << "[ERROR] loading model: " << name << std::endl;
+            Log() << "[ERROR] loading model: " << name;
             return false;
         }
-        std::cout << "[Information] found model name: " << name << std::endl;
+        Log() << "[Information] found model name: " << name;
         if (!loadModel(name, list)) {
-            std::cout << "[ERROR] loading model: " << name << std::endl;
+            Log() << "[ERROR] loading model: " << name;
             result = false;
         }
     }
@@ -64,16 +65,12 @@ bool ModelManager::loadModel(const std::string& name, std::istream& list) {
     if (kind != ModelShape::getClassName()) {
         return false;
     }
-    if (verbose) {
-        std::cout << "[Information] model of type Shape found" << std::endl;
-    }
+    Log::detail(*this) << "[Information] model of type Shape found";
     auto* model = new ModelShape(this);
     model->verbose = verbose;
     model->load(list);
     addModel(name, model);
-    if (verbose) {
-        std::cout << "[Information] model managed" << std::endl;
-    }
+    Log::detail(*this) << "[Information] model managed";
     return true;
 }
 
@@ -145,11 +142,9 @@ IModel3D* ModelManager::getCurrentModel() const {
 }
 
 void ModelManager::releaseModels() {
-    std::cout << "delete models of ModelManager" << std::endl;
+    Log() << "delete models of ModelManager";
     for (const auto& [name, model] : models) {
-        if (verbose) {
-            std::cout << name << std::endl;
-        }
+        Log::detail(*this) << name;
         delete model;
     }
     models.clear();

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "foundation/Log.h"
 #include "scene/Clone3D.h"
 #include "scene/CompoundClone3D.h"
 #include "scene/LoaderFormatOBJ.h"
@@ -14,9 +15,7 @@ ModelShape::ModelShape(ModelManager* manager) : IModel3D(manager) {}
 bool ModelShape::load(std::istream& list) {
     int format = -1;
     list >> format;
-    if (verbose) {
-        std::cout << "[Information] Type of model file description" << format << std::endl;
-    }
+    Log::detail(*this) << "[Information] Type of model file description" << format;
     switch (format) {
     case 0:
         return loadRAW(list);
@@ -54,7 +53,7 @@ bool ModelShape::loadOBJ(std::istream& list) {
     }
     addObject(0, object);
     if (!generateLOD()) {
-        std::cout << "[ERROR] LOD generation for model is addressed with error" << std::endl;
+        Log() << "[ERROR] LOD generation for model is addressed with error";
         return false;
     }
     return true;

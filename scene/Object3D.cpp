@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "foundation/Log.h"
 #include "rendering/GLBaseStructure.h"
 #include "rendering/ShaderProgramBase.h"
 #include "rendering/ShaderProgramManager.h"
@@ -32,7 +33,7 @@ bool Object3D::load(std::istream& is) {
         program = static_cast<ShaderProgramBase*>(manager->getProgram(programName));
     }
     if (!program) {
-        std::cout << "[Error] ShaderType not found in Object3D" << std::endl;
+        Log() << "[Error] ShaderType not found in Object3D";
         result = false;
     }
     setShaderProgram(program);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "foundation/Log.h"
 #include "geometry/Shape.h"
 #include "geometry/Triangle.h"
 #include "geometry/TriangleTextured.h"
@@ -144,7 +145,7 @@ bool Shape3D::make() {
 bool Shape3D::getIntersectingLine(const Vector4D& origin, const Vector4D& direction, Triangle& out) {
     Matrix4D inverse;
     if (!matrixObject->invert(inverse)) {
-        std::cout << "[Error] shape3D Matrix not invertible ?" << std::endl;
+        Log() << "[Error] shape3D Matrix not invertible ?";
         return false;
     }
     if (!shape) {

@@ -1,8 +1,8 @@
 #include "scene/ShapeIndexed3D.h"
 
-#include <iostream>
 #include <string>
 
+#include "foundation/Log.h"
 #include "geometry/ShapeIndexed.h"
 #include "geometry/ShapeNode.h"
 #include "geometry/Triangle.h"
@@ -87,7 +87,7 @@ bool ShapeIndexed3D::make() {
         return false;
     }
     if (!shapeIndexed) {
-        std::cout << "[Error] shapeIndexed is not defined in ShapeIndexed3D" << std::endl;
+        Log() << "[Error] shapeIndexed is not defined in ShapeIndexed3D";
         return false;
     }
     shapeIndexed->computeIndexes();
@@ -99,7 +99,7 @@ bool ShapeIndexed3D::make() {
     int i = 0;
     shapeIndexed->forEachNode([&](const ShapeNode* node) {
         if (node->getIndex() != i) {
-            std::cout << "[Error] indexes not consistent in ShapeIndexed3D" << std::endl;
+            Log() << "[Error] indexes not consistent in ShapeIndexed3D";
         }
         vertices[i].setPoint(*node->getCenter());
         vertices[i].setNormal(node->getNormal());

@@ -69,8 +69,8 @@ protected:
 TEST_F(Multiplayer, TheConnectionMessageRegistersTheClientsAddress) {
     const ClientStub& registered = server.server->getClient(0);
     EXPECT_TRUE(registered.isActive);
-    EXPECT_EQ(ntohs(registered.address.sin_port), client.client->getSocket()->getLocalPort());
-    EXPECT_EQ(ntohl(registered.address.sin_addr.s_addr), INADDR_LOOPBACK);
+    EXPECT_EQ(registered.address.port, client.client->getSocket()->getLocalPort());
+    EXPECT_EQ(registered.address.host, INADDR_LOOPBACK);
     // Registered, the client receives every step's state.
     EXPECT_TRUE(serverStepShown());
 }

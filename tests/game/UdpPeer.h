@@ -67,9 +67,10 @@ public:
                         sizeof to) == static_cast<ssize_t>(bytes.size());
     }
 
-    bool reply(const std::vector<std::uint8_t>& bytes) const {
-        return sendTo(ntohs(lastSender.sin_port), bytes);
-    }
+    bool reply(const std::vector<std::uint8_t>& bytes) const { return sendTo(lastSenderPort(), bytes); }
+
+    // The port of the last datagram's sender.
+    int lastSenderPort() const { return ntohs(lastSender.sin_port); }
 
 private:
     int handle = -1;

@@ -136,7 +136,7 @@ TEST_F(Agents, ConnectionMessageRegistersTheClient) {
     EXPECT_FALSE(server->getClient(0).isActive);
     Client& client = connectClient();
     ASSERT_TRUE(eventually([&] { return server->getClient(0).isActive.load(); }));
-    EXPECT_EQ(ntohs(server->getClient(0).address.sin_port), client.getSocket()->getLocalPort());
+    EXPECT_EQ(server->getClient(0).address.port, client.getSocket()->getLocalPort());
     EXPECT_TRUE(log.waitFor("[Information] server got message! Id is: 0\n"));
     EXPECT_NE(log.text().find("[Success] server got message! Type is: 1\n"), std::string::npos);
     EXPECT_NE(log.text().find("[Information] client is sending connection message to server !\n"),

@@ -234,7 +234,7 @@ TEST_P(RecoveryRejoin, ANewClientPlaysWithinThreeSeconds) {
     Client& next = startClient("127.0.0.1", port);
     ASSERT_TRUE(playsWithin(next, 5s));
     EXPECT_LT(Clock::now() - start, 3s);
-    EXPECT_EQ(ntohs(server->clientAddress(0).sin_port), next.getSocket()->getLocalPort());
+    EXPECT_EQ(server->clientAddress(0).port, next.getSocket()->getLocalPort());
     EXPECT_EQ(log.count("[Information] a new client takes the entry of a client silent for "), 1u);
 }
 
@@ -259,7 +259,7 @@ TEST_F(Recovery, ALiveClientIsNeverDisplaced) {
         Server::defaultSilenceLimit + 1s);
     EXPECT_FALSE(secondTook);
     EXPECT_GT(firstTook, 100);
-    EXPECT_EQ(ntohs(server->clientAddress(0).sin_port), first.getSocket()->getLocalPort());
+    EXPECT_EQ(server->clientAddress(0).port, first.getSocket()->getLocalPort());
     EXPECT_GT(log.count("[Warning] cannot add client at message reception!"), 0u);
     EXPECT_EQ(log.count("a new client takes the entry"), 0u);
 }

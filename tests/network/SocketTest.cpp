@@ -20,6 +20,7 @@ using korvum::ClientStub;
 using korvum::NetworkAgent;
 using korvum::NetworkManager;
 using korvum::Socket;
+using korvum::SocketAddress;
 
 namespace {
 
@@ -67,9 +68,20 @@ TEST(Socket, DottedAddressResolvesToItself) {
     s.host = "127.0.0.1";
     s.port = 4321;
     ASSERT_TRUE(s.connectTo());
-    EXPECT_EQ(s.getAddress().sin_family, AF_INET);
-    EXPECT_EQ(ntohs(s.getAddress().sin_port), 4321);
-    EXPECT_EQ(ntohl(s.getAddress().sin_addr.s_addr), INADDR_LOOPBACK);
+    EXPECT_EQ(s.getAddress().port, 4321);
+    EXPECT_EQ(s.getAddress().host, INADDR_LOOPBACK);
+    EXPECT_EQ(s.getAddress().hostText(), "127.0.0.1");
+}
+
+TEST(SocketAddress, HostTextIsDotted) {
+    struct Case {
+        std::uint32_t host;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "0.0.0.0"}, Case{SocketAddress::loopbackHost, "127.0.0.1"},
+                          Case{0x0a4d0002, "10.77.0.2"}, Case{0xffffffff, "255.255.255.255"}}) {
+        EXPECT_EQ((SocketAddress{c.host, 80}).hostText(), c.text);
+    }
 }
 
 TEST(Socket, BindingAPortInUseFails) {
@@ -95,16 +107,18 @@ TEST(Socket, DatagramArrivesWithItsLengthAndSender) {
     EXPECT_EQ(received.getLength(), 90u);
     EXPECT_EQ(std::memcmp(received.getData(), sent.getData(), 90), 0);
     const int clientPort = pair.client.getLocalPort();
-    EXPECT_EQ(ntohs(from.address.sin_port), clientPort);
+    EXPECT_EQ(from.address.port, clientPort);
+    EXPECT_EQ(from.address.host, INADDR_LOOPBACK);
     EXPECT_NE(log.text().find("[Information] client: 127.0.0.1 Port: " + std::to_string(clientPort) + "\n"),
               std::string::npos);
 
     // And back, through the address the server learned.
     ASSERT_TRUE(pair.server.sendTo(from.address, sent));
-    sockaddr_in sender{};
+    SocketAddress sender;
     ASSERT_TRUE(pair.client.receive(received, sender));
     EXPECT_EQ(received.getLength(), 90u);
-    EXPECT_EQ(ntohs(sender.sin_port), pair.server.getLocalPort());
+    EXPECT_EQ(sender.port, pair.server.getLocalPort());
+    EXPECT_EQ(sender.host, INADDR_LOOPBACK);
     EXPECT_NE(log.text().find("[Information] sender: 127.0.0.1 Port: " +
                               std::to_string(pair.server.getLocalPort()) + "\n"),
               std::string::npos);
@@ -220,12 +234,8 @@ TEST(NetworkAgent, EndConnectionWithoutSocketFails) {
     EXPECT_FALSE(agent.endConnection());
 }
 
-sockaddr_in loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
+SocketAddress loopback(int port) {
+    return SocketAddress{SocketAddress::loopbackHost, static_cast<std::uint16_t>(port)};
 }
 
 TEST(ClientStub, EqualityIsByAddress) {

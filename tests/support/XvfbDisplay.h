@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -64,6 +65,19 @@ public:
     // The variables a program needs to draw on this display, in software like the rest of the suite.
     std::vector<std::pair<std::string, std::string>> environment() const {
         return {{"DISPLAY", name}, {"LIBGL_ALWAYS_SOFTWARE", "1"}};
+    }
+
+    // The same for a whole program that ends by unloading the OpenGL driver (glfwTerminate):
+    // what the driver never freed can then no longer be told from the program's own leaks, so
+    // a sanitizer build of the program is not leak-checked (the unit tests keep the driver and
+    // check).
+    std::vector<std::pair<std::string, std::string>> programEnvironment() const {
+        std::vector<std::pair<std::string, std::string>> variables = environment();
+        const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+        variables.emplace_back("ASAN_OPTIONS",
+                               (sanitizerOptions != nullptr ? std::string(sanitizerOptions) + ":" : "") +
+                                   "detect_leaks=0");
+        return variables;
     }
 
 private:

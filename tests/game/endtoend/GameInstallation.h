@@ -26,6 +26,7 @@
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XvfbDisplay.h"
 
 namespace endtoend {
@@ -51,17 +52,7 @@ inline bool startsWith(const std::string& text, const std::string& prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
-// Polls until the condition holds or the time is up; true when it held.
-inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
+using ::waitUntil;
 
 // Whether the text matches the pattern, in which '*' stands for any run of characters and
 // '#' for one digit; every other character stands for itself.
@@ -118,14 +109,7 @@ public:
     std::unique_ptr<ChildProcess> start(const XvfbDisplay& display, std::vector<std::string> launcher = {},
                                         const std::vector<std::string>& arguments = {}) const {
         ChildProcess::Options options;
-        options.environment = display.environment();
-        // The game unloads the OpenGL driver at its end (glfwTerminate); what the driver never
-        // freed can then no longer be told from the game's own leaks, so a sanitizer build of
-        // the game is not leak-checked here (the unit tests keep the driver and check).
-        const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
-        options.environment.emplace_back(
-            "ASAN_OPTIONS",
-            (sanitizerOptions != nullptr ? std::string(sanitizerOptions) + ":" : "") + "detect_leaks=0");
+        options.environment = display.programEnvironment();
         options.outputFile = consoleFile();
         options.workingDirectory = root.path();
         launcher.push_back(executable().string());

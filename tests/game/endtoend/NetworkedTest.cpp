@@ -15,6 +15,7 @@
 #include "tests/game/endtoend/GameInstallation.h"
 #include "tests/game/endtoend/GameWindow.h"
 #include "tests/game/endtoend/LogLines.h"
+#include "tests/game/peers/PlainServer.h"
 
 namespace endtoend {
 namespace {
@@ -37,9 +38,9 @@ std::string serverConfiguration(int port, int farDistance) {
     return smallView(farDistance) + "<isServer>\n  <port>" + std::to_string(port) + "</port>\n</isServer>\n";
 }
 
-std::string clientConfiguration(int port) {
-    return smallView() + "<server>\n  <address>127.0.0.1</address>\n  <port>" + std::to_string(port) +
-           "</port>\n</server>\n";
+std::string clientConfiguration(int port, int farDistance = 300) {
+    return smallView(farDistance) + "<server>\n  <address>127.0.0.1</address>\n  <port>" +
+           std::to_string(port) + "</port>\n</server>\n";
 }
 
 // The numbers that follow a prefix in the log lines that start with it.
@@ -338,6 +339,77 @@ TEST(GameClientAlone, WithoutItsServerTheClientShowsAStillWorldAndEndsCleanly) {
                                                    "[Success] world initialized",
                                                }),
                                   teardownLines));
+}
+
+// The client's status line, in the band of rows where it stands (its top margin and height):
+// how many pixels are lit there and how far to the right they reach.
+struct StatusBand {
+    int lit = 0;
+    int rightmost = -1;
+};
+
+StatusBand statusBand(const Picture& picture) {
+    constexpr int top = 10;
+    constexpr int height = 20;
+    StatusBand band;
+    for (int y = top; y < std::min(picture.height, top + height); ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint8_t* rgb = picture.at(x, y);
+            if (rgb[0] + rgb[1] + rgb[2] > 3 * 128) {
+                ++band.lit;
+                band.rightmost = std::max(band.rightmost, x);
+            }
+        }
+    }
+    return band;
+}
+
+// A client without its server says it waits for it; once states come the line goes; when
+// they stop, the line says the server is lost. The long line reaches far to the right, the
+// short one does not; asteroids farther than 20 units are not drawn, so the band shows text
+// only. The server is a plain one, which sends states exactly when the test asks.
+TEST(GameClientStatus, WaitingForTheServerThenNothingWhileStatesComeThenServerLost) {
+    XvfbDisplay display;
+    ASSERT_TRUE(display.isReady());
+    peers::PlainServer server;
+    server.start();
+    GameInstallation clientGame("status_client");
+    clientGame.configure(clientConfiguration(server.port(), 20));
+    const auto client = clientGame.start(display);
+    ASSERT_TRUE(clientGame.waitForLogLine("[Success] world initialized")) << clientGame.describe();
+    const std::optional<GameWindow> window = GameWindow::find(display, client->pid());
+    ASSERT_TRUE(window.has_value());
+    ASSERT_TRUE(window->moveTo(0, 0));
+
+    // "Waiting for server 127.0.0.1:PORT": some thirty characters.
+    StatusBand band;
+    EXPECT_TRUE(waitUntil([&] { return (band = statusBand(window->capture())).rightmost > 250; }, 10s))
+        << "lit " << band.lit << ", rightmost " << band.rightmost;
+    ASSERT_TRUE(server.hasClient());
+
+    server.setSending(true);
+    ASSERT_TRUE(clientGame.waitForLogLine(serverMessageId, 30s, 10)) << clientGame.describe();
+    EXPECT_TRUE(waitUntil([&] { return (band = statusBand(window->capture())).lit == 0; }, 10s))
+        << "lit " << band.lit << ", rightmost " << band.rightmost;
+
+    // "Server lost": eleven characters.
+    server.setSending(false);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            band = statusBand(window->capture());
+            return band.lit > 50 && band.rightmost < 200;
+        },
+        10s))
+        << "lit " << band.lit << ", rightmost " << band.rightmost;
+
+    // States again: the line goes again.
+    server.setSending(true);
+    EXPECT_TRUE(waitUntil([&] { return (band = statusBand(window->capture())).lit == 0; }, 10s))
+        << "lit " << band.lit << ", rightmost " << band.rightmost;
+
+    ASSERT_TRUE(window->pressKey("Escape"));
+    EXPECT_EQ(client->wait(30s), 0) << clientGame.describe();
+    expectTeardownAtTheEnd(clientGame);
 }
 
 } // namespace

@@ -1,4 +1,7 @@
-// The real game between two network namespaces: a partition that heals.
+// The real game between two network namespaces: a server answering from the address its
+// client sent to, requests that get through a lossy link, and a partition that heals.
+#include <iostream>
+
 #include "tests/game/field/FieldGame.h"
 
 namespace field {
@@ -6,6 +9,38 @@ namespace {
 
 constexpr int clickX = 320;
 constexpr int clickY = 60;
+
+// The server has a second address on its link, and the client is given that one: the server
+// must answer from it, or the client takes its states and acknowledgements for a stranger's.
+class FieldGameAtSecondAddress : public FieldGame {
+protected:
+    FieldGameAtSecondAddress() {
+        extraServerAddress = "10.77.0.5";
+        clientTarget = extraServerAddress;
+    }
+};
+
+TEST_F(FieldGameAtSecondAddress, TheClientGetsItsStatesAndItsShotFires) {
+    ASSERT_TRUE(waitForStates(25, 30s)) << describeBoth();
+    ASSERT_TRUE(clientWindow->clickAt(clickX, clickY));
+    EXPECT_TRUE(serverGame.waitForLogLine(spawnHandled, 10s)) << serverGame.describe();
+    EXPECT_TRUE(clientGame.waitForLogLine("[Information] client got ACK for: ", 10s))
+        << clientGame.describe();
+}
+
+// A tenth of the datagrams is lost each way.
+TEST_F(FieldGame, AtTenPercentLossAHundredClicksFireAtLeastNinetyNineBulletsAndNoneTwice) {
+    ASSERT_TRUE(waitForStates(10, 30s)) << describeBoth();
+    ASSERT_TRUE(net->setLoss(10));
+    ASSERT_TRUE(clientWindow->pointAt(clickX, clickY));
+    // Far enough apart that a free bullet is always there (each flies at most five seconds).
+    ASSERT_TRUE(clientWindow->clickRepeatedly(100, 150ms));
+    const std::size_t handled = settledCount([&] { return spawnsHandled(); }, 3s, 30s);
+    std::cout << "[ measured ] spawn requests handled at 10 % loss each way: " << handled << " of 100"
+              << std::endl;
+    EXPECT_GE(handled, 99u) << "spawn requests handled by the server";
+    EXPECT_LE(handled, 100u) << "a request handled twice fires two bullets";
+}
 
 // Nothing gets through for five seconds, then everything does again.
 TEST_F(FieldGame, AfterAFiveSecondPartitionHealsTheClientShowsStatesAndFiresAgain) {

@@ -1,6 +1,7 @@
 // The client's own view while it flies over a slow link: every state message carries the
 // camera the client sent a round trip ago, which the client must not take back.
 #include <cstdio>
+#include <iostream>
 
 #include "tests/game/field/FieldGame.h"
 
@@ -45,9 +46,13 @@ TEST_F(FieldGameOverSlowLink, FlyingForwardTheClientsViewNeverJumpsBack) {
     // Every key event moves forward from where the previous one left the view.
     const std::vector<double> zs = keyPositionsZ(clientGame.logLines());
     std::string all;
-    for (double z : zs) {
-        all += " " + std::to_string(z);
+    std::size_t behind = 0;
+    for (std::size_t i = 0; i < zs.size(); ++i) {
+        all += " " + std::to_string(zs[i]);
+        behind += i > 0 && zs[i] <= zs[i - 1] ? 1 : 0;
     }
+    std::cout << "[ measured ] key events that started behind the previous one: " << behind << " of "
+              << (zs.size() - 1) << std::endl;
     for (std::size_t i = 1; i < zs.size(); ++i) {
         EXPECT_GT(zs[i], zs[i - 1]) << "key event " << i << " started behind the previous one; z:" << all;
     }
