@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <span>
 
 #include "application/ApplicationManager3D.h"
 #include "application/World.h"
@@ -15,15 +16,11 @@
 #include "definition/TextFile.h"
 #include "definition/Token.h"
 #include "foundation/FactoryManager.h"
+#include "foundation/Log.h"
 #include "foundation/Matrix4D.h"
 #include "foundation/Platform.h"
-#include "rendering/BaseGL.h"
-#include "rendering/GLBaseStructure.h"
-#include "rendering/OpenGLError.h"
-#include "rendering/Shader.h"
-#include "rendering/ShaderProgram.h"
+#include "rendering/EntryPoints.h"
 #include "rendering/ShaderProgramManager.h"
-#include "rendering/ShaderProgramManagerBase.h"
 #include "rendering/TextureManager.h"
 #include "scene/IObject3D.h"
 #include "scene/ModelManager.h"
@@ -49,6 +46,49 @@ bool isUsableWindowSize(int32_t size) {
 // Reads a definition file; an empty text counts as missing.
 bool readDefinitionText(const std::string& fileName, std::string& text) {
     return TextFile::read(fileName, text) && !text.empty();
+}
+
+// One start-up step with the lines init() writes when it fails and when it succeeds (none
+// when null).
+struct StartStep {
+    bool (Application3D::*run)();
+    const char* failure;
+    const char* success;
+};
+
+// After GLFW: the window, the entry points and the events.
+constexpr StartStep windowSteps[] = {
+    {&Application3D::initWindow, "[ERROR] Unable to initialize Windows", nullptr},
+    {&Application3D::initGraphicObject,
+     "[ERROR] unable to set GraphicObject context and init OpenGL functions",
+     "[Success] OpenGL functions initiated"},
+    {&Application3D::initEvents, "[ERROR] unable to set events", "[Success] events set"},
+};
+
+constexpr StartStep sceneSteps[] = {
+    {&Application3D::initShaderProgram, "[ERROR] unable to establish shader program",
+     "[Success] shader program established"},
+    {&Application3D::initOpenGLVariables, "[ERROR] unable to set openGL variables",
+     "[Success] openGL variables set"},
+    {&Application3D::initView, "[ERROR] unable to init view", "[Success] view initiated"},
+    {&Application3D::initTextures, "[ERROR] unable to init texture manager",
+     "[Success] texture manager ready"},
+    {&Application3D::initModels, "[ERROR] unable to init Model manager", "[Success] model retrieved"},
+    {&Application3D::initWorld, "[ERROR] unable to initialize world", "[Success] world initialized"},
+};
+
+// Runs the steps in order; false at the first that fails.
+bool runSteps(Application3D& application, std::span<const StartStep> steps) {
+    for (const StartStep& step : steps) {
+        if (!(application.*step.run)()) {
+            Log() << step.failure;
+            return false;
+        }
+        if (step.success != nullptr) {
+            Log() << step.success;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -88,53 +128,16 @@ bool Application3D::init() {
         return false;
     }
     Log() << "[Success] GLFW initialized";
-    if (!initWindow()) {
-        Log() << "[ERROR] Unable to initialize Windows";
+    if (!runSteps(*this, windowSteps) || !initScene()) {
         return false;
     }
-    if (!initGraphicObject()) {
-        Log() << "[ERROR] unable to set GraphicObject context and init OpenGL functions";
-        return false;
-    }
-    Log() << "[Success] OpenGL functions initiated";
-    if (!initEvents()) {
-        Log() << "[ERROR] unable to set events";
-        return false;
-    }
-    Log() << "[Success] events set";
-    if (!initShaderProgram()) {
-        Log() << "[ERROR] unable to establish shader program";
-        return false;
-    }
-    Log() << "[Success] shader program established";
-    if (!initOpenGLVariables()) {
-        Log() << "[ERROR] unable to set openGL variables";
-        return false;
-    }
-    Log() << "[Success] openGL variables set";
-    if (!initView()) {
-        Log() << "[ERROR] unable to init view";
-        return false;
-    }
-    Log() << "[Success] view initiated";
-    if (!initTextures()) {
-        Log() << "[ERROR] unable to init texture manager";
-        return false;
-    }
-    Log() << "[Success] texture manager ready";
-    if (!initModels()) {
-        Log() << "[ERROR] unable to init Model manager";
-        return false;
-    }
-    Log() << "[Success] model retrieved";
-    if (!initWorld()) {
-        Log() << "[ERROR] unable to initialize world";
-        return false;
-    }
-    Log() << "[Success] world initialized";
     glViewport(0, 0, width, height);
     glClearColor(backgroundColor.x, backgroundColor.y, backgroundColor.z, 0.0f);
     return true;
+}
+
+bool Application3D::initScene() {
+    return runSteps(*this, sceneSteps);
 }
 
 bool Application3D::initWindow() {
@@ -154,16 +157,11 @@ bool Application3D::initWindow() {
         height = screenHeight;
     }
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
-    // A size the window system cannot make (negative, zero, or beyond any screen) is
-    // ignored like a value that is not a number.
-    int32_t value = 0;
-    if (readConfigurationInt("View", "Width", value) && isUsableWindowSize(value)) {
-        width = value;
-        Log() << "[Information] Width for view changed:" << value;
-    }
-    if (readConfigurationInt("View", "Height", value) && isUsableWindowSize(value)) {
-        height = value;
-        Log() << "[Information] Height for view changed:" << value;
+    // Both sides are reported before a size no window can have fails the start.
+    const bool widthUsable = readWindowSide("Width", width);
+    const bool heightUsable = readWindowSide("Height", height);
+    if (!widthUsable || !heightUsable) {
+        return false;
     }
     if (requestedWidth > 0 && requestedHeight > 0) {
         width = requestedWidth;
@@ -187,8 +185,7 @@ bool Application3D::initWindow() {
 }
 
 bool Application3D::initGraphicObject() {
-    return BaseGL::init() && Shader::init() && ShaderProgram::init() && OpenGLError::init() &&
-           GLBaseStructure::init() && ShaderProgramManagerBase::init() && TextureManager::init();
+    return EntryPoints::load();
 }
 
 bool Application3D::initShaderProgram() {
@@ -238,6 +235,10 @@ bool Application3D::initView() {
     if (readConfigurationInt("View", "End", value)) {
         viewEnd = static_cast<float>(value);
         Log() << "[Information] End base for view changed:" << value;
+    }
+    if (!(viewStart > 0.0f && viewStart < viewEnd)) {
+        Log() << "[Warning] View Start must be positive and below End: nothing lies between " << viewStart
+              << " and " << viewEnd << " to be seen";
     }
     world->setProjection(0.7853982f, width, height, viewStart, viewEnd);
     world->setView(Matrix4D::getI4());
@@ -574,15 +575,21 @@ bool Application3D::findPathDefinition(const std::string& directory, std::string
     if (root == nullptr) {
         return false;
     }
-    if (const std::optional<std::string> relative = root->findString("Relative")) {
-        result = directory + *relative;
-        return true;
+    std::optional<std::string> found = root->findString("Relative");
+    if (found) {
+        found = directory + *found;
+    } else {
+        found = root->findString("Absolute");
     }
-    if (const std::optional<std::string> absolute = root->findString("Absolute")) {
-        result = *absolute;
-        return true;
+    if (!found) {
+        return false;
     }
-    return false;
+    result = *found;
+    // Data file names are the directory followed by a relative name.
+    if (!result.empty() && result.back() != '/') {
+        result += '/';
+    }
+    return true;
 }
 
 void Application3D::setPath(std::string& p) {
@@ -602,7 +609,11 @@ bool Application3D::initConfig() {
         return false;
     }
     Parser parser;
-    parser.parse(text);
+    if (!parser.parse(text)) {
+        Log() << "[Warning] configuration ill-formed or cut short, only what was read before the fault "
+                 "applies: "
+              << path << "config.def";
+    }
     configuration = parser.detachModule();
     if (configuration) {
         configuration->dump();
@@ -655,6 +666,33 @@ std::string Application3D::configurationString(const std::string& element, const
     return section == nullptr ? fallback : section->readString(child, fallback);
 }
 
+bool Application3D::readWindowSide(const std::string& child, int32_t& side) const {
+    const Token* section = findConfigurationSection("View");
+    if (section == nullptr) {
+        return true;
+    }
+    // The integer reading stops at an exponent ("1e30" reads 1): the number as a whole must
+    // lie in range too.
+    const std::optional<int32_t> integer = section->findInt(child);
+    const std::optional<double> number = section->findDouble(child);
+    if (!integer && !number) {
+        return true;
+    }
+    const bool numberInRange = number && *number >= 1.0 && *number < largestWindowSize + 1.0;
+    if (integer && isUsableWindowSize(*integer) && numberInRange) {
+        side = *integer;
+        Log() << "[Information] " << child << " for view changed:" << side;
+        return true;
+    }
+    if (number && !numberInRange) {
+        Log() << "[Information] " << child << " for view changed:" << *number;
+    } else {
+        Log() << "[Information] " << child << " for view changed:" << integer.value_or(0);
+    }
+    Log() << "[ERROR] View " << child << " must lie within 1.." << largestWindowSize;
+    return false;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Log
 
@@ -682,6 +720,10 @@ std::string Application3D::createLogFile(const std::string& baseName) {
 }
 
 bool Application3D::initLog() {
+    if (logBuffer) {
+        // The standard output still writes into the open log: end it before its file goes.
+        endLog();
+    }
     const std::tm localTime = Platform::localTime(std::time(nullptr));
     const std::string baseName = path + makeLogBaseName(applicationName, localTime);
     const std::string fileName = createLogFile(baseName);

@@ -44,6 +44,11 @@ class Application3D : public Object {
     virtual bool initModels();
     virtual bool initView();
     virtual bool initWorld();
+    // The start-up steps from the shader programs to the world (initShaderProgram,
+    // initOpenGLVariables, initView, initTextures, initModels, initWorld), each reported as
+    // init() does; false at the first that fails. On a current context with the entry points
+    // loaded (HiddenWindow), this starts an application without a visible window or a log.
+    bool initScene();
 
     // Main loop: draws every pass, updates the world at most updateFrequency times a second.
     virtual bool loop();
@@ -141,6 +146,9 @@ class Application3D : public Object {
                                     const std::string& fallback) const;
 
 private:
+    // Applies the View child "Width" or "Height" to side with its changed line; false (after
+    // the line and an error) for a size outside 1..16384. Absent or not a number: ignored.
+    bool readWindowSide(const std::string& child, int32_t& side) const;
     // Creates the log file under a name no other start has taken; empty name on failure.
     std::string createLogFile(const std::string& baseName);
     void restoreStandardOutput();

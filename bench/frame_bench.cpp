@@ -10,6 +10,7 @@
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -20,6 +21,8 @@
 
 #include "bench/game_bench_support.h"
 #include "bench/gl_call_counter.h"
+#include "foundation/Matrix4D.h"
+#include "foundation/Random.h"
 #include "rendering/BaseGL.h"
 #include "scene/Clone3D.h"
 
@@ -30,8 +33,12 @@ using korvum::ApplicationVortall;
 constexpr int inspectedFrames = 10;
 
 ApplicationVortall* game = nullptr;
-std::mt19937 randomSource(20261218u);
+constexpr std::uint32_t sceneSeed = 20261218u;
+std::mt19937 randomSource(sceneSeed);
 std::string sizeLabel;
+// Where the avatar stood when the first benchmark began.
+Matrix4D avatarStart;
+bool avatarStartTaken = false;
 
 void emptyFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -53,16 +60,38 @@ void gameFrameAndStep() {
     vortallbench::fillScene(*game, randomSource);
 }
 
-// The same scene for every frame benchmark, whatever ran before: bullets fired afresh and
-// explosions started afresh in front of the camera (shots of earlier steps may have flown
-// beyond the far distance).
+// The same scene for every frame benchmark, whatever ran before (steps that moved things,
+// hits that pushed the avatar, detail levels set by hand): every blow over, the avatar back
+// at rest where it stood, the asteroids respawned from the restarted generator with the
+// detail levels the game picks for them, and bullets and explosions started afresh with the
+// same draws.
 void freshScene() {
+    if (!avatarStartTaken) {
+        avatarStart = *game->avatar.getMatrixObject();
+        avatarStartTaken = true;
+    }
+    game->updateForces(1.0e3f);
+    for (korvum::PhysicalObject* object : game->physicalObjects) {
+        if (object != nullptr) {
+            object->cleanForces();
+            object->speed.setNull();
+            object->cineticMoment.setNull();
+        }
+    }
+    *game->avatar.getMatrixObjectChange() = avatarStart;
+    game->avatar.changeMatrixObject();
+    for (korvum::Enemy& enemy : game->enemies) {
+        enemy.die();
+    }
     for (korvum::Bullet& bullet : game->bullets) {
         bullet.die();
     }
     for (korvum::Explosion& explosion : game->explosions) {
         explosion.die();
     }
+    korvum::Random::restart();
+    randomSource.seed(sceneSeed);
+    game->updateWorld(0.02f);
     vortallbench::fillScene(*game, randomSource);
 }
 
@@ -177,7 +206,6 @@ void BM_GameFrameAsteroidLevel(benchmark::State& state) {
     setRate(state);
     countCalls(state, gameFrame);
     state.SetLabel(sizeLabel + " asteroids at level " + std::to_string(state.range(0)));
-    setAsteroidLevel(0);
 }
 BENCHMARK(BM_GameFrameAsteroidLevel)
     ->DenseRange(1, 3)

@@ -163,6 +163,10 @@ std::optional<float> BaseParserElement::findFloat(const std::string& attributeNa
     return findNumber<float>(find(attributeName));
 }
 
+std::optional<double> BaseParserElement::findDouble(const std::string& attributeName) const {
+    return findNumber<double>(find(attributeName));
+}
+
 std::string BaseParserElement::readString(const std::string& attributeName,
                                           const std::string& fallback) const {
     return findString(attributeName).value_or(fallback);

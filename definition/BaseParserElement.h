@@ -56,6 +56,7 @@ class BaseParserElement : public Object {
     std::optional<std::string> findString(const std::string& attributeName) const;
     std::optional<int32_t> findInt(const std::string& attributeName) const;
     std::optional<float> findFloat(const std::string& attributeName) const;
+    std::optional<double> findDouble(const std::string& attributeName) const;
     // The same, with the value to use when there is none.
     std::string readString(const std::string& attributeName, const std::string& fallback) const;
     int32_t readInt(const std::string& attributeName, int32_t fallback) const;

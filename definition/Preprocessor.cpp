@@ -10,6 +10,8 @@ namespace korvum {
 namespace {
 
 constexpr const char* directive = "#include";
+// How much of a refused directive its message shows.
+constexpr std::size_t maxShownDirective = 80;
 
 } // namespace
 
@@ -33,6 +35,18 @@ bool Preprocessor::process(std::string& out) {
             return true;
         }
         position = start;
+        // The name stands in double quotes only; a bracketed one would take the next quoted
+        // text of the source instead.
+        const std::size_t named =
+            out.find_first_not_of(" \t", start + std::char_traits<char>::length(directive));
+        if (named != std::string::npos && out[named] == '<') {
+            const std::size_t lineEnd =
+                std::min({out.find('\n', named), out.size(), start + maxShownDirective});
+            Log() << "[Error] preprocessing include with a name in angle brackets, only a name in double "
+                     "quotes is read: "
+                  << out.substr(start, lineEnd - start);
+            return false;
+        }
         std::size_t openQuote = out.find('"', start);
         if (openQuote == std::string::npos) {
             Log() << "[Error] preprocessing include with no defined file";

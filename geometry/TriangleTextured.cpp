@@ -29,6 +29,12 @@ void TriangleTextured::dump() const {
     }
 }
 
+void TriangleTextured::initializeMapCoords() {
+    for (auto& coord : mapCoords) {
+        coord.reset();
+    }
+}
+
 void TriangleTextured::copyMapCoords(const Vector4D* const* source) {
     for (int i = 0; i < 3; ++i) {
         if (source[i] == nullptr) {
@@ -42,9 +48,7 @@ void TriangleTextured::copyMapCoords(const Vector4D* const* source) {
 }
 
 void TriangleTextured::releaseMapCoords() {
-    for (int i = 0; i < 3; ++i) {
-        releaseMapCoord(i);
-    }
+    initializeMapCoords();
 }
 
 void TriangleTextured::releaseMapCoord(int i) {

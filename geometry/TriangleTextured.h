@@ -19,6 +19,9 @@ class TriangleTextured : public Triangle {
 
     void dump() const override;
 
+    // Empties the three slots (their coordinates belong to the triangle and go with them).
+    void initializeMapCoords();
+    // An empty source slot empties the slot; a given one is copied in.
     void copyMapCoords(const Vector4D* const* source);
     void releaseMapCoords();
     void releaseMapCoord(int i);

@@ -70,7 +70,12 @@ bool ShaderProgramManager::loadSourceFromDefinition(ShaderProgram* program, cons
         Log() << "[Warning] unable to open shader definition file";
         return false;
     }
-    return parseShaderDefinition(program, text);
+    if (!parseShaderDefinition(program, text)) {
+        Log() << "[Warning] shader definition " << fileName << " failed, trying the sources shaderV" << name
+              << ".glsl and shaderF" << name << ".glsl instead";
+        return false;
+    }
+    return true;
 }
 
 bool ShaderProgramManager::parseShaderDefinition(ShaderProgram* program, const std::string& text) {

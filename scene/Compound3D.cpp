@@ -27,13 +27,13 @@ void Compound3D::dump() const {
 void Compound3D::storeJoint(const std::string& name, Joint3D* joint) {
     auto [position, inserted] = joints.try_emplace(name, joint);
     if (!inserted) {
-        // The replaced joint would otherwise be lost with its part; a part added again
-        // under its own name stays with the new joint.
+        // Clones may still draw the replaced joint's part: it is kept until the joints are
+        // released. A part added again under its own name stays with the new joint only.
         Joint3D* replaced = position->second;
         if (replaced->getComponent() == joint->getComponent()) {
             replaced->setComponent(nullptr);
         }
-        delete replaced;
+        replacedJoints.emplace_back(replaced);
         position->second = joint;
     }
 }
@@ -164,6 +164,7 @@ void Compound3D::releaseComponentJoints() {
         delete entry.second;
     }
     joints.clear();
+    replacedJoints.clear();
 }
 
 } // namespace korvum

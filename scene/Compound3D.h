@@ -1,7 +1,9 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "scene/IObject3D.h"
 
@@ -30,7 +32,7 @@ class Compound3D : public IObject3D {
     void updateLimits() override;
     bool getMinPointY(Vector4D& point) const override;
 
-    // Stores c under name; a joint already under that name is replaced.
+    // Stores c under name; a joint already under that name is replaced (see storeJoint).
     void addJoinedComponent(IObject3D* component, const std::string& name);
     // Names the joint "<Base>" followed by the next number.
     void addJoinedComponent(IObject3D* component);
@@ -41,11 +43,13 @@ class Compound3D : public IObject3D {
     const std::map<std::string, Joint3D*>& getJoints() const { return joints; }
 
 protected:
-    // Stores an already built joint under name, freeing a joint it replaces.
+    // Stores an already built joint under name; a joint it replaces is kept until
+    // releaseComponentJoints.
     void storeJoint(const std::string& name, Joint3D* joint);
 
 private:
     std::map<std::string, Joint3D*> joints;
+    std::vector<std::unique_ptr<Joint3D>> replacedJoints;
     int32_t baseCount = 0;
 };
 

@@ -52,8 +52,8 @@ void IModel3D::addObject(int lod, IObject3D* object) {
     if (lod < 0 || lod >= LEVELS) {
         return;
     }
-    if (objects[lod] != object) {
-        delete objects[lod];
+    if (objects[lod] && objects[lod] != object) {
+        replacedObjects.emplace_back(objects[lod]);
     }
     objects[lod] = object;
 }
@@ -92,6 +92,7 @@ void IModel3D::releaseElementLOD() {
         delete object;
         object = nullptr;
     }
+    replacedObjects.clear();
 }
 
 } // namespace korvum

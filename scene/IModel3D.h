@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/ISerializable.h"
 
@@ -36,7 +38,8 @@ class IModel3D : public ISerializable {
 
     // Null for a level outside 0..3.
     IObject3D* getObject(int lod) const;
-    // Ignored for a level outside 0..3; a replaced object is freed.
+    // Ignored for a level outside 0..3. A replaced object lives on for the clones made from
+    // it until releaseElementLOD.
     void addObject(int lod, IObject3D* object);
     // Fills levels 1 to 3 by copying the level above and halving its points.
     bool generateLOD();
@@ -48,6 +51,7 @@ class IModel3D : public ISerializable {
 
 protected:
     std::array<IObject3D*, LEVELS> objects{};
+    std::vector<std::unique_ptr<IObject3D>> replacedObjects;
     ModelManager* manager;
 };
 

@@ -81,7 +81,7 @@ bool ModelManager::saveModels(const std::string&) {
 void ModelManager::addModel(const std::string& name, IModel3D* model) {
     auto [position, inserted] = models.try_emplace(name, model);
     if (!inserted && position->second != model) {
-        delete position->second;
+        replacedModels.emplace_back(position->second);
         position->second = model;
     }
     model->name = name;
@@ -148,6 +148,7 @@ void ModelManager::releaseModels() {
         delete model;
     }
     models.clear();
+    replacedModels.clear();
     current = models.end();
 }
 

@@ -2,7 +2,9 @@
 
 #include <istream>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/Object.h"
 
@@ -31,7 +33,8 @@ class ModelManager : public Object {
     bool loadModels(const std::string& fileName);
     bool loadModel(const std::string& name, std::istream& list);
     bool saveModels(const std::string& fileName);
-    // The manager owns the model; a model stored before under the same name is freed.
+    // The manager owns the model. A model stored before under the same name leaves the map
+    // but lives on for its clones until the clean-up.
     void addModel(const std::string& name, IModel3D* model);
 
     IModel3D* getModel(const std::string& name) const;
@@ -57,6 +60,7 @@ class ModelManager : public Object {
 private:
     std::map<std::string, IModel3D*> models;
     std::map<std::string, IModel3D*>::iterator current;
+    std::vector<std::unique_ptr<IModel3D>> replacedModels;
 };
 
 } // namespace korvum

@@ -64,6 +64,9 @@ TEST(PathDefinition, ContentDecidesTheDataDirectory) {
     const PathDefinitionCase cases[] = {
         {"relative", "<Relative>data/</Relative>\n", true, "@data/"},
         {"absolute", "<Absolute>/srv/game/data/</Absolute>\n", true, "/srv/game/data/"},
+        {"relative without its final separator", "<Relative>../../data</Relative>\n", true, "@../../data/"},
+        {"absolute without its final separator", "<Absolute>/srv/game/data</Absolute>\n", true,
+         "/srv/game/data/"},
         {"relative wins over absolute", "<Absolute>/srv/</Absolute>\n<Relative>here/</Relative>\n", true,
          "@here/"},
         {"line break kept", "<Relative>\ndata/</Relative>\n", true, "@\ndata/"},
@@ -342,6 +345,28 @@ TEST(Log, NeverTruncatesALogOfAnotherStart) {
             readFile(directory.name() + name),
             "[information] Start logging events on 'out' flow stream\n[information] End logging events\n");
     }
+}
+
+TEST(Log, ASecondStartEndsTheFirstLogBeforeOpeningItsOwn) {
+    TemporaryDirectory directory;
+    Application3D application;
+    application.path = directory.name();
+    application.applicationName = "Unit";
+    std::streambuf* console = std::cout.rdbuf();
+    ASSERT_TRUE(application.initLog());
+    std::cout << "first" << std::endl;
+    ASSERT_TRUE(application.initLog());
+    std::cout << "second" << std::endl;
+    ASSERT_TRUE(application.endLog());
+    EXPECT_EQ(std::cout.rdbuf(), console);
+
+    std::multiset<std::string> contents;
+    for (const std::string& name : logFilesIn(directory.name())) {
+        contents.insert(readFile(directory.name() + name));
+    }
+    const std::string start = "[information] Start logging events on 'out' flow stream\n";
+    const std::string end = "[information] End logging events\n";
+    EXPECT_EQ(contents, (std::multiset<std::string>{start + "first\n" + end, start + "second\n" + end}));
 }
 
 TEST(Log, AnUnwritableDirectoryKeepsTheConsole) {

@@ -330,7 +330,8 @@ struct ViewSizeCase {
     const char* label;
     const char* view;
     std::vector<std::string> messages;
-    // Empty: the monitor's width and 400; "monitor": the monitor's size.
+    // Empty: the monitor's width and 400; "monitor": the monitor's size; null: no window,
+    // the start fails.
     const char* windowSize;
 };
 
@@ -344,21 +345,29 @@ TEST(ApplicationProcess, TheViewElementSetsTheWindowSize) {
          "<View><Width>wide</Width><Height>400</Height></View>\n",
          {"[Information] Height for view changed:400"},
          ""},
+        {"written with an exponent in range",
+         "<View><Width>640</Width><Height>4e2</Height></View>\n",
+         {"[Information] Width for view changed:640", "[Information] Height for view changed:4"},
+         "640 x 4"},
         {"negative width",
          "<View><Width>-5</Width><Height>400</Height></View>\n",
-         {"[Information] Height for view changed:400"},
-         ""},
+         {"[Information] Width for view changed:-5", "[Information] Height for view changed:400"},
+         nullptr},
         {"no window system makes these",
          "<View><Width>100000</Width><Height>0</Height></View>\n",
-         {},
-         "monitor"},
+         {"[Information] Width for view changed:100000", "[Information] Height for view changed:0"},
+         nullptr},
+        {"an exponent beyond any window",
+         "<View><Width>640</Width><Height>1e30</Height></View>\n",
+         {"[Information] Width for view changed:640", "[Information] Height for view changed:1e+30"},
+         nullptr},
     };
     for (const ViewSizeCase& c : cases) {
         SCOPED_TRACE(c.label);
         Installation installation;
         installation.pointToData();
         installation.configure(std::string(closeAfterThreeUpdates) + c.view);
-        ASSERT_EQ(installation.run(), 0) << installation.consoleText();
+        ASSERT_EQ(installation.run(), c.windowSize != nullptr ? 0 : 1) << installation.consoleText();
         const std::vector<std::string> log = installation.logLines();
         std::vector<std::string> messages;
         std::string screen;
@@ -379,6 +388,11 @@ TEST(ApplicationProcess, TheViewElementSetsTheWindowSize) {
             }
         }
         EXPECT_EQ(messages, c.messages);
+        if (c.windowSize == nullptr) {
+            EXPECT_EQ(log.back(), "[ERROR] Unable to initialize Windows");
+            EXPECT_EQ(window, "");
+            continue;
+        }
         const std::string expectedWindow = std::string(c.windowSize) == "monitor"
                                                ? screen + " x " + screenHeight
                                            : *c.windowSize != '\0' ? std::string(c.windowSize)

@@ -74,6 +74,22 @@ TEST_F(PreprocessorFiles, ExpandsIncludesOfIncludedFiles) {
     EXPECT_EQ(out, "top(middle[leaf\n]leaf\n\n)\nleaf\n");
 }
 
+// The file stem followed by number and ".glsl", and the directive that includes it. Built by
+// appending: a literal put before a temporary string trips a false -Wrestrict in GCC 12.
+std::string fileOf(const std::string& stem, std::size_t number) {
+    std::string name = stem;
+    name += std::to_string(number);
+    name += ".glsl";
+    return name;
+}
+
+std::string includeOf(const std::string& stem, std::size_t number) {
+    std::string directive = "#include \"";
+    directive += fileOf(stem, number);
+    directive += '"';
+    return directive;
+}
+
 struct FailureCase {
     const char* label;
     std::string source;
@@ -97,6 +113,10 @@ TEST_F(PreprocessorFiles, FailuresAndTheirMessages) {
          "[Error] preprocessing include cycle: ping.glsl -> pong.glsl -> ping.glsl\n"},
         {"missing file inside an included file", "#include \"broken.glsl\"",
          "[Error] unable to open file\n[Error] preprocessing cannot find include file: absent.glsl\n"},
+        // Without this, the name of the next quoted text would be taken.
+        {"name in angle brackets", "#include <lib.glsl>\nuniform vec4 colour; // \"b.glsl\"\n",
+         "[Error] preprocessing include with a name in angle brackets, only a name in double quotes is "
+         "read: #include <lib.glsl>\n"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -116,8 +136,8 @@ TEST_F(PreprocessorFiles, OutputHoldsWhatWasExpandedBeforeAFailure) {
 TEST_F(PreprocessorFiles, IncludeChainsAreBoundedInDepth) {
     const std::size_t limit = Preprocessor::maxIncludeDepth;
     for (std::size_t i = 0; i <= limit; ++i) {
-        const std::string next = "#include \"f" + std::to_string(i + 1) + ".glsl\"";
-        directory.write("f" + std::to_string(i) + ".glsl", std::to_string(i) + (i + 1 < limit ? next : ""));
+        const std::string next = includeOf("f", i + 1);
+        directory.write(fileOf("f", i), std::to_string(i) + (i + 1 < limit ? next : ""));
     }
     std::string out;
     EXPECT_TRUE(expand("#include \"f0.glsl\"", out));
@@ -126,19 +146,18 @@ TEST_F(PreprocessorFiles, IncludeChainsAreBoundedInDepth) {
     EXPECT_NE(out.find(std::to_string(limit - 1)), std::string::npos);
 
     // One file more makes the chain too deep.
-    directory.write("f" + std::to_string(limit - 1) + ".glsl",
-                    std::to_string(limit - 1) + "#include \"f" + std::to_string(limit) + ".glsl\"");
+    directory.write(fileOf("f", limit - 1), std::to_string(limit - 1) + includeOf("f", limit));
     EXPECT_FALSE(expand("#include \"f0.glsl\"", out));
-    EXPECT_EQ(messages, "[Error] preprocessing includes nested deeper than 32 at: f" + std::to_string(limit) +
-                            ".glsl\n");
+    EXPECT_EQ(messages,
+              "[Error] preprocessing includes nested deeper than 32 at: " + fileOf("f", limit) + "\n");
 }
 
 TEST_F(PreprocessorFiles, RepeatedIncludesAreBoundedInSize) {
     // Each level includes the next one twice: the full text would double 30 times.
     directory.write("d30.glsl", std::string(1024, 'x'));
     for (int i = 0; i < 30; ++i) {
-        const std::string next = "#include \"d" + std::to_string(i + 1) + ".glsl\"";
-        directory.write("d" + std::to_string(i) + ".glsl", next + next);
+        const std::string next = includeOf("d", static_cast<std::size_t>(i) + 1);
+        directory.write(fileOf("d", static_cast<std::size_t>(i)), next + next);
     }
     std::string out;
     EXPECT_FALSE(expand("#include \"d0.glsl\"", out));

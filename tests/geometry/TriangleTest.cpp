@@ -8,10 +8,12 @@
 #include <sstream>
 
 #include "geometry/Material.h"
+#include "geometry/TriangleTextured.h"
 #include "tests/support/CoutCapture.h"
 
 using korvum::Material;
 using korvum::Triangle;
+using korvum::TriangleTextured;
 
 namespace {
 const Vector4D a(0, 0, 0, 1);
@@ -256,4 +258,34 @@ TEST(Triangle, PointTestsAgreeWithVectorEquality) {
     }
     EXPECT_GT(equalPairs, 1000);
     EXPECT_LT(equalPairs, 19000);
+}
+
+TEST(TriangleTextured, MapCoordinatesAreCopiedInEmptiedAndRefilled) {
+    const Vector4D n(0, 0, 1, 0);
+    const Vector4D u0(0, 0, 0, 0), u1(1, 0, 0, 0), u2(0, 1, 0, 0);
+    TriangleTextured t(a, b, c, nullptr, &n, &n, &n, &u0, &u1, nullptr);
+    EXPECT_EQ(u0, *t.getMapCoord(0));
+    EXPECT_EQ(u1, *t.getMapCoord(1));
+    EXPECT_EQ(nullptr, t.getMapCoord(2));
+
+    const Vector4D* partial[3] = {nullptr, &u2, &u0};
+    t.copyMapCoords(partial);
+    EXPECT_EQ(nullptr, t.getMapCoord(0));
+    EXPECT_EQ(u2, *t.getMapCoord(1));
+    EXPECT_EQ(u0, *t.getMapCoord(2));
+
+    // Emptying touches only the map coordinates.
+    t.initializeMapCoords();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(nullptr, t.getMapCoord(i)) << i;
+        EXPECT_EQ(n, *t.getNormal(*t.getPoint(i))) << i;
+    }
+    EXPECT_EQ(b, *t.getPoint(1));
+
+    const Vector4D* all[3] = {&u2, &u1, &u0};
+    t.copyMapCoords(all);
+    EXPECT_EQ(u2, *t.getMapCoord(0));
+    t.releaseMapCoord(0);
+    EXPECT_EQ(nullptr, t.getMapCoord(0));
+    EXPECT_EQ(u1, *t.getMapCoord(1));
 }

@@ -190,8 +190,11 @@ TEST_F(ShaderProgramManagerTest, MissingFilesOnBothRoutesAreNotLoadable) {
                             "[Information] tag being parsed: fragment",
                             "[Information] tag being parsed: file", "[Information] vertex is being processed",
                             "[Information] file name: " + dir() + "/missing.glsl",
-                            "[ERROR] unable to open source file", "[ERROR] unable to open source file",
-                            "[ERROR] Shader program not loadable !"));
+                            "[ERROR] unable to open source file",
+                            "[Warning] shader definition " + dir() + "shader" + name +
+                                ".gdef failed, trying the sources shaderV" + name + ".glsl and shaderF" +
+                                name + ".glsl instead",
+                            "[ERROR] unable to open source file", "[ERROR] Shader program not loadable !"));
     EXPECT_EQ(manager->getPrograms().count(name), 0u);
 }
 

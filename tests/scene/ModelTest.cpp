@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <list>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "foundation/FactoryManager.h"
 #include "geometry/ShapeIndexed.h"
@@ -137,6 +139,63 @@ TEST_F(ModelTest, SteppingGoesThroughNoCurrentModelOnlyForwards) {
     EXPECT_EQ(capture.text(), "delete models of ModelManager\n");
     EXPECT_EQ(manager.size(), 0u);
     EXPECT_EQ(manager.getCurrentModel(), nullptr);
+}
+
+namespace {
+
+// The points of every mother a clone draws, read through the clone's own references.
+std::size_t pointsSeenBy(korvum::IClone3D& clone) {
+    std::list<IObject3D*> parts;
+    clone.supplyElements(parts, 3);
+    std::size_t points = 0;
+    for (IObject3D* part : parts) {
+        const auto* mother = static_cast<ShapeIndexed3D*>(static_cast<Clone3D*>(part)->getMother());
+        points += mother->getShapeIndexed()->getPointCount();
+        EXPECT_EQ(static_cast<Clone3D*>(part)->getStructure(), mother->getStructure());
+    }
+    return points;
+}
+
+struct Replacement {
+    const char* label;
+    const char* model;
+    std::function<void(ModelManager&)> replace;
+};
+
+} // namespace
+
+// Whatever replaces a model, a level or a joint, the clones made before keep drawing what they
+// were made from until the manager's clean-up frees it.
+TEST_F(ModelTest, ClonesKeepWhatAReplacementTakesOutOfTheirModel) {
+    const std::vector<Replacement> replacements = {
+        {"model under the same name", "grid",
+         [](ModelManager& m) { m.addModel("grid", new korvum::ModelShape(&m)); }},
+        {"level of detail", "grid",
+         [](ModelManager& m) { m.getModel("grid")->addObject(0, new IObject3D()); }},
+        {"joint of a compound model", "pair",
+         [](ModelManager& m) {
+             auto* compound = static_cast<Compound3D*>(m.getObject3D("pair", 0));
+             compound->addJoinedComponent(new IObject3D(), compound->getJoints().begin()->first);
+         }},
+    };
+    for (const Replacement& replacement : replacements) {
+        SCOPED_TRACE(replacement.label);
+        ModelManager manager;
+        manager.path = dataPath();
+        {
+            CoutCapture quiet;
+            ASSERT_TRUE(manager.loadModels("models.txt"));
+        }
+        std::unique_ptr<korvum::IClone3D> clone(manager.createClone(replacement.model));
+        const std::size_t before = pointsSeenBy(*clone);
+        ASSERT_GT(before, 0u);
+        replacement.replace(manager);
+        EXPECT_EQ(pointsSeenBy(*clone), before);
+        EXPECT_NE(clone->getModel()->getObject(3), nullptr);
+        clone.reset();
+        CoutCapture quiet;
+        manager.cleanUp();
+    }
 }
 
 TEST_F(ModelTest, ListFailuresAreReportedRecordByRecord) {

@@ -231,13 +231,16 @@ TEST(Compound3DTest, LowestPointIsTheLowestOfItsParts) {
     EXPECT_FALSE(Compound3D().getMinPointY(lowest));
 }
 
-TEST(Compound3DTest, ReplacingAJointUnderItsNameFreesTheOldPart) {
+TEST(Compound3DTest, APartReplacedUnderItsNameLivesUntilTheCompoundIsReleased) {
     bool destroyed = false;
-    Compound3D compound;
-    compound.addJoinedComponent(new Probe(Vector4D(), &destroyed), "part");
-    compound.addJoinedComponent(new Probe(Vector4D()), "part");
+    {
+        Compound3D compound;
+        compound.addJoinedComponent(new Probe(Vector4D(), &destroyed), "part");
+        compound.addJoinedComponent(new Probe(Vector4D()), "part");
+        EXPECT_FALSE(destroyed);
+        EXPECT_EQ(compound.getJoints().size(), 1u);
+    }
     EXPECT_TRUE(destroyed);
-    EXPECT_EQ(compound.getJoints().size(), 1u);
 }
 
 TEST(IHandler3DTest, RefusesLevelsOutsideZeroToThree) {

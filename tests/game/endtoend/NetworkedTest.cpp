@@ -161,7 +161,7 @@ TEST_F(NetworkedGame, TheServerStartsItsRoleAndTheClientShowsItsNumberedStates) 
         EXPECT_EQ(length, stateWithNothingFlying);
     }
     // The server registered the client from its connection message, which the client sends
-    // again about once a second to keep its registration; no request came.
+    // again about once a second to keep its place; no request came.
     EXPECT_GE(serverGame.countLogLines("[Success] server got message! Type is: 1"), 1u);
     EXPECT_EQ(serverGame.countLogLines("[Success] server got message! Type is: 0"), 0u);
     EXPECT_EQ(serverGame.countLogLines(managerRequest), 0u);

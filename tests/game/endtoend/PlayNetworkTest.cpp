@@ -65,7 +65,7 @@ protected:
         ASSERT_TRUE(display.isReady());
         game.configure(smallView());
         ChildProcess::Options options;
-        options.environment = display.environment();
+        options.environment = display.programEnvironment();
         options.environment.emplace_back("VORTALL_PLAY_EXECUTABLE", game.executable().string());
         options.outputFile = game.bin() / "play.txt";
         play = std::make_unique<ChildProcess>(

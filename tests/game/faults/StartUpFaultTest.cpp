@@ -161,19 +161,29 @@ const std::vector<StartUpFault>& faults() {
          {"Unknown hostno.such.host.invalid", "[ERROR] client couldn't connect !",
           "[Success] world initialized"},
          Outcome::RunsOn},
-        // A view size no window can have is ignored like one that is not a number.
+        // A view size no window can have is reported, and the window is not made.
         {"negative view size",
          [](const GameInstallation& g) {
              g.configure("<View>\n  <Width>-5</Width>\n  <Height>-200</Height>\n</View>\n");
          },
-         {"[Success] Window created", "[Success] world initialized"},
-         Outcome::RunsOn},
+         {"[Information] Width for view changed:-5", "[ERROR] View Width must lie within 1..16384",
+          "[Information] Height for view changed:-200", "[ERROR] View Height must lie within 1..16384",
+          "[ERROR] Unable to initialize Windows"},
+         Outcome::ExitsWithOne},
         {"view size beyond any display",
          [](const GameInstallation& g) {
-             g.configure("<View>\n  <Width>100000</Width>\n  <Height>100000</Height>\n</View>\n");
+             g.configure("<View>\n  <Width>100000</Width>\n  <Height>200</Height>\n</View>\n");
          },
-         {"[Success] Window created", "[Success] world initialized"},
-         Outcome::RunsOn},
+         {"[Information] Width for view changed:100000", "[ERROR] View Width must lie within 1..16384",
+          "[Information] Height for view changed:200", "[ERROR] Unable to initialize Windows"},
+         Outcome::ExitsWithOne},
+        {"view height written with a huge exponent",
+         [](const GameInstallation& g) {
+             g.configure("<View>\n  <Width>320</Width>\n  <Height>1e30</Height>\n</View>\n");
+         },
+         {"[Information] Width for view changed:320", "[Information] Height for view changed:1e+30",
+          "[ERROR] View Height must lie within 1..16384", "[ERROR] Unable to initialize Windows"},
+         Outcome::ExitsWithOne},
     };
     return table;
 }
