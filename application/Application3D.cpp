@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <span>
 
 #include "application/ApplicationManager3D.h"
 #include "application/World.h"
@@ -18,13 +19,8 @@
 #include "foundation/Log.h"
 #include "foundation/Matrix4D.h"
 #include "foundation/Platform.h"
-#include "rendering/BaseGL.h"
-#include "rendering/GLBaseStructure.h"
-#include "rendering/OpenGLError.h"
-#include "rendering/Shader.h"
-#include "rendering/ShaderProgram.h"
+#include "rendering/EntryPoints.h"
 #include "rendering/ShaderProgramManager.h"
-#include "rendering/ShaderProgramManagerBase.h"
 #include "rendering/TextureManager.h"
 #include "scene/IObject3D.h"
 #include "scene/ModelManager.h"
@@ -50,6 +46,49 @@ bool isUsableWindowSize(int32_t size) {
 // Reads a definition file; an empty text counts as missing.
 bool readDefinitionText(const std::string& fileName, std::string& text) {
     return TextFile::read(fileName, text) && !text.empty();
+}
+
+// One start-up step with the lines init() writes when it fails and when it succeeds (none
+// when null).
+struct StartStep {
+    bool (Application3D::*run)();
+    const char* failure;
+    const char* success;
+};
+
+// After GLFW: the window, the entry points and the events.
+constexpr StartStep windowSteps[] = {
+    {&Application3D::initWindow, "[ERROR] Unable to initialize Windows", nullptr},
+    {&Application3D::initGraphicObject,
+     "[ERROR] unable to set GraphicObject context and init OpenGL functions",
+     "[Success] OpenGL functions initiated"},
+    {&Application3D::initEvents, "[ERROR] unable to set events", "[Success] events set"},
+};
+
+constexpr StartStep sceneSteps[] = {
+    {&Application3D::initShaderProgram, "[ERROR] unable to establish shader program",
+     "[Success] shader program established"},
+    {&Application3D::initOpenGLVariables, "[ERROR] unable to set openGL variables",
+     "[Success] openGL variables set"},
+    {&Application3D::initView, "[ERROR] unable to init view", "[Success] view initiated"},
+    {&Application3D::initTextures, "[ERROR] unable to init texture manager",
+     "[Success] texture manager ready"},
+    {&Application3D::initModels, "[ERROR] unable to init Model manager", "[Success] model retrieved"},
+    {&Application3D::initWorld, "[ERROR] unable to initialize world", "[Success] world initialized"},
+};
+
+// Runs the steps in order; false at the first that fails.
+bool runSteps(Application3D& application, std::span<const StartStep> steps) {
+    for (const StartStep& step : steps) {
+        if (!(application.*step.run)()) {
+            Log() << step.failure;
+            return false;
+        }
+        if (step.success != nullptr) {
+            Log() << step.success;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -89,53 +128,16 @@ bool Application3D::init() {
         return false;
     }
     Log() << "[Success] GLFW initialized";
-    if (!initWindow()) {
-        Log() << "[ERROR] Unable to initialize Windows";
+    if (!runSteps(*this, windowSteps) || !initScene()) {
         return false;
     }
-    if (!initGraphicObject()) {
-        Log() << "[ERROR] unable to set GraphicObject context and init OpenGL functions";
-        return false;
-    }
-    Log() << "[Success] OpenGL functions initiated";
-    if (!initEvents()) {
-        Log() << "[ERROR] unable to set events";
-        return false;
-    }
-    Log() << "[Success] events set";
-    if (!initShaderProgram()) {
-        Log() << "[ERROR] unable to establish shader program";
-        return false;
-    }
-    Log() << "[Success] shader program established";
-    if (!initOpenGLVariables()) {
-        Log() << "[ERROR] unable to set openGL variables";
-        return false;
-    }
-    Log() << "[Success] openGL variables set";
-    if (!initView()) {
-        Log() << "[ERROR] unable to init view";
-        return false;
-    }
-    Log() << "[Success] view initiated";
-    if (!initTextures()) {
-        Log() << "[ERROR] unable to init texture manager";
-        return false;
-    }
-    Log() << "[Success] texture manager ready";
-    if (!initModels()) {
-        Log() << "[ERROR] unable to init Model manager";
-        return false;
-    }
-    Log() << "[Success] model retrieved";
-    if (!initWorld()) {
-        Log() << "[ERROR] unable to initialize world";
-        return false;
-    }
-    Log() << "[Success] world initialized";
     glViewport(0, 0, width, height);
     glClearColor(backgroundColor.x, backgroundColor.y, backgroundColor.z, 0.0f);
     return true;
+}
+
+bool Application3D::initScene() {
+    return runSteps(*this, sceneSteps);
 }
 
 bool Application3D::initWindow() {
@@ -183,8 +185,7 @@ bool Application3D::initWindow() {
 }
 
 bool Application3D::initGraphicObject() {
-    return BaseGL::init() && Shader::init() && ShaderProgram::init() && OpenGLError::init() &&
-           GLBaseStructure::init() && ShaderProgramManagerBase::init() && TextureManager::init();
+    return EntryPoints::load();
 }
 
 bool Application3D::initShaderProgram() {

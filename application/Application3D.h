@@ -44,6 +44,11 @@ class Application3D : public Object {
     virtual bool initModels();
     virtual bool initView();
     virtual bool initWorld();
+    // The start-up steps from the shader programs to the world (initShaderProgram,
+    // initOpenGLVariables, initView, initTextures, initModels, initWorld), each reported as
+    // init() does; false at the first that fails. On a current context with the entry points
+    // loaded (HiddenWindow), this starts an application without a visible window or a log.
+    bool initScene();
 
     // Main loop: draws every pass, updates the world at most updateFrequency times a second.
     virtual bool loop();

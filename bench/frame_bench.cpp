@@ -2,7 +2,10 @@
 // against an empty clear-and-swap loop in the same window, swap interval 0. The window size
 // is chosen per run (one window per process):
 //
-//   scripts/with-display frame_bench --width 1280 --height 720 [benchmark flags]
+//   scripts/with-display frame_bench --width 1280 --height 720 [--plain-surfaces] [benchmark flags]
+//
+// --plain-surfaces draws the rock and hull surfaces with a plain lit and fogged program instead
+// of the game's own, as the floor their cost is measured against.
 //
 // Counters per frame: draw calls, uniform uploads (and how many of them repeated the value
 // the uniform already had), program switches, buffer uploads, texture binds.
@@ -13,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -213,14 +217,44 @@ BENCHMARK(BM_GameFrameAsteroidLevel)
     ->MinTime(2.0)
     ->UseRealTime();
 
-// Takes "--width N" and "--height N" out of the arguments.
-void takeSize(int& argc, char** argv, int& width, int& height) {
+// The floor the surface programs are measured against: a plain lit and fogged surface of one
+// colour, with the same vertex program and inputs.
+const char* const plainSurface = R"(#version 330 core
+#include "lib/shading.glsl"
+
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vModel;
+
+void main()
+{
+    vec3 colour = lit(vec3(0.5, 0.45, 0.4), vNormal, vWorld, 4.0, 0.25);
+    fragColor = vec4(fogged(colour, vWorld), 1.0);
+}
+)";
+
+// Replaces the rock and hull surfaces of a data copy with the plain one.
+bool usePlainSurfaces(const std::string& dataPath) {
+    for (const char* name : {"soil.frag.glsl", "wood.frag.glsl", "hull.frag.glsl"}) {
+        std::ofstream file(dataPath + "Shaders/" + name, std::ios::trunc);
+        file << plainSurface;
+        if (!file) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Takes "--width N", "--height N" and "--plain-surfaces" out of the arguments.
+void takeOptions(int& argc, char** argv, int& width, int& height, bool& plain) {
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (i + 1 < argc && std::strcmp(argv[i], "--width") == 0) {
             width = std::atoi(argv[++i]);
         } else if (i + 1 < argc && std::strcmp(argv[i], "--height") == 0) {
             height = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--plain-surfaces") == 0) {
+            plain = true;
         } else {
             rest.push_back(argv[i]);
         }
@@ -236,17 +270,19 @@ void takeSize(int& argc, char** argv, int& width, int& height) {
 int main(int argc, char** argv) {
     int width = 1280;
     int height = 720;
-    takeSize(argc, argv, width, height);
+    bool plain = false;
+    takeOptions(argc, argv, width, height, plain);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    sizeLabel = std::to_string(width) + "x" + std::to_string(height);
+    sizeLabel = std::to_string(width) + "x" + std::to_string(height) + (plain ? " plain" : "");
     // Once the game's log is open, std::cout writes into it: the report goes to the console.
     std::ostream console(std::cout.rdbuf());
     vortallbench::DataCopy data(vortallbench::viewConfiguration(width, height));
     auto application = std::make_unique<ApplicationVortall>();
-    if (!data.ready() || !vortallbench::startGame(*application, data.path())) {
+    if (!data.ready() || (plain && !usePlainSurfaces(data.path())) ||
+        !vortallbench::startGame(*application, data.path())) {
         console << "the game did not start" << std::endl;
         return 1;
     }

@@ -2,11 +2,13 @@
 // upload) and its text scan alone, side by side with tinyobjloader parsing the same file.
 // The model is a generated grid of about one million triangles in a temporary directory.
 #include "bench/HiddenContext.h"
+#include "bench/geometry/RealMesh.h"
 #include "geometry/Shape.h"
 #include "geometry/ShapeIndexed.h"
 #include "geometry/Triangle.h"
 #include "rendering/BaseGL.h"
 #include "rendering/GLBaseStructure.h"
+#include "rendering/GPattern.h"
 #include "rendering/OpenGLError.h"
 #include "rendering/Shader.h"
 #include "rendering/ShaderProgram.h"
@@ -28,6 +30,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -226,5 +229,135 @@ void BM_LoaderFormatOBJLoad(benchmark::State& state) {
     setThroughput(state, std::filesystem::file_size(file));
 }
 BENCHMARK(BM_LoaderFormatOBJLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Real scanned meshes (bench/fetch-meshes) written as OBJ files: the bunny (75,408 faces), the
+// armadillo subdivided once (208,000) and the bunny subdivided twice (1,206,528).
+struct RealFile {
+    const char* mesh;
+    int levels;
+};
+constexpr RealFile realFiles[] = {{"bunny00", 0}, {"armadillo", 1}, {"bunny00", 2}};
+
+void realFileArguments(benchmark::internal::Benchmark* b) {
+    b->ArgName("file");
+    for (int i = 0; i < static_cast<int>(std::size(realFiles)); ++i) {
+        b->Arg(i);
+    }
+    b->Unit(benchmark::kMillisecond);
+    b->Iterations(3);
+}
+
+// The OBJ file name (in modelDirectory()) of a real mesh, written once per run; empty when
+// the meshes were not fetched.
+std::string realFileName(int index, std::size_t& faces) {
+    const RealFile& file = realFiles[index];
+    const real_mesh::Mesh& mesh = real_mesh::load(file.mesh, file.levels);
+    faces = mesh.triangleCount();
+    if (faces == 0) {
+        return {};
+    }
+    const std::string name = std::string(file.mesh) + "_" + std::to_string(file.levels) + ".obj";
+    const std::filesystem::path path = modelDirectory() / name;
+    if (!std::filesystem::exists(path) && !real_mesh::writeObj(mesh, path.string())) {
+        return {};
+    }
+    return name;
+}
+
+// tinyobjloader's parse, then the indexing a renderer does (one vertex per distinct corner
+// index triple, 32-bit indices) and the upload of the same GPU arrays as the engine's.
+void BM_RealTinyObjLoad(benchmark::State& state) {
+    std::size_t faces = 0;
+    const std::string name = realFileName(static_cast<int>(state.range(0)), faces);
+    if (name.empty() || !contextReady()) {
+        state.SkipWithError(
+            "real meshes or OpenGL context missing (bench/fetch-meshes, scripts/with-display)");
+        return;
+    }
+    const std::string file = (modelDirectory() / name).string();
+    auto loadOnce = [&file]() {
+        tinyobj::attrib_t attrib;
+        std::vector<tinyobj::shape_t> shapes;
+        std::vector<tinyobj::material_t> materials;
+        std::string warning;
+        std::string error;
+        if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, file.c_str(),
+                              modelDirectory().c_str(), true) ||
+            shapes.empty()) {
+            return false;
+        }
+        std::unordered_map<uint64_t, uint32_t> vertexOf;
+        std::vector<GPattern> vertices;
+        std::vector<uint32_t> indices;
+        for (const tinyobj::shape_t& shape : shapes) {
+            for (const tinyobj::index_t& corner : shape.mesh.indices) {
+                const uint64_t key = (uint64_t(uint32_t(corner.vertex_index)) << 42) ^
+                                     (uint64_t(uint32_t(corner.normal_index + 1)) << 21) ^
+                                     uint64_t(uint32_t(corner.texcoord_index + 1));
+                auto [it, added] = vertexOf.emplace(key, static_cast<uint32_t>(vertices.size()));
+                if (added) {
+                    GPattern v{};
+                    v.x = attrib.vertices[3 * static_cast<std::size_t>(corner.vertex_index)];
+                    v.y = attrib.vertices[3 * static_cast<std::size_t>(corner.vertex_index) + 1];
+                    v.z = attrib.vertices[3 * static_cast<std::size_t>(corner.vertex_index) + 2];
+                    vertices.push_back(v);
+                }
+                indices.push_back(it->second);
+            }
+        }
+        GLBaseStructure structure;
+        auto* patterns = new GPattern[vertices.size()];
+        std::copy(vertices.begin(), vertices.end(), patterns);
+        auto* indexArray = new uint32_t[indices.size()];
+        std::copy(indices.begin(), indices.end(), indexArray);
+        return structure.make(patterns, static_cast<int>(vertices.size()), indexArray,
+                              static_cast<int>(indices.size()));
+    };
+    // One load before timing: the file in the page cache and the driver's threads started.
+    if (!loadOnce()) {
+        state.SkipWithError("tinyobjloader failed");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(loadOnce());
+    }
+    state.counters["faces"] = static_cast<double>(faces);
+}
+BENCHMARK(BM_RealTinyObjLoad)->Apply(realFileArguments);
+
+// The engine's whole load of the same files, as BM_LoaderFormatOBJLoad.
+void BM_RealLoaderFormatOBJLoad(benchmark::State& state) {
+    std::size_t faces = 0;
+    const std::string name = realFileName(static_cast<int>(state.range(0)), faces);
+    if (name.empty() || !contextReady()) {
+        state.SkipWithError(
+            "real meshes or OpenGL context missing (bench/fetch-meshes, scripts/with-display)");
+        return;
+    }
+    auto loadOnce = [&name]() {
+        std::ostringstream sink;
+        std::streambuf* previous = std::cout.rdbuf(sink.rdbuf());
+        korvum::LoaderFormatOBJ loader;
+        loader.path = modelDirectory().string() + "/";
+        std::istringstream list(name);
+        const bool ok = loader.load(list);
+        bool compound = false;
+        std::unique_ptr<korvum::IObject3D> object(loader.feedObject(compound));
+        std::cout.rdbuf(previous);
+        return ok && object ? std::move(object) : nullptr;
+    };
+    if (!loadOnce()) {
+        state.SkipWithError("the loader failed");
+        return;
+    }
+    for (auto _ : state) {
+        std::unique_ptr<korvum::IObject3D> object = loadOnce();
+        state.PauseTiming(); // freeing the model is not part of loading
+        object.reset();
+        state.ResumeTiming();
+    }
+    state.counters["faces"] = static_cast<double>(faces);
+}
+BENCHMARK(BM_RealLoaderFormatOBJLoad)->Apply(realFileArguments);
 
 } // namespace

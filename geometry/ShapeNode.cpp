@@ -75,15 +75,7 @@ Vector4D* ShapeNode::getMinDistancePointExcluded(Vector4D* p, float& distance) c
     Vector4D* found = nullptr;
     distance = -1.0f;
     for (Triangle* t : triangles) {
-        float d = 0.0f;
-        Vector4D* corner = t->getNearestExcluded(p, d);
-        if (corner == nullptr) {
-            continue;
-        }
-        if (found == nullptr || d < distance) {
-            found = corner;
-            distance = d;
-        }
+        t->continueNearestExcluded(p, found, distance);
     }
     if (p == center) {
         nearestKnown = true;

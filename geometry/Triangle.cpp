@@ -329,6 +329,20 @@ Vector4D* Triangle::getNearestExcluded(const Vector4D* point, float& distance) {
     return nearest;
 }
 
+void Triangle::continueNearestExcluded(const Vector4D* point, Vector4D*& nearest, float& distance) {
+    for (Vector4D* candidate : points) {
+        if (candidate == point) {
+            continue;
+        }
+        const float candidateDistance = (*candidate - *point).norm3D();
+        // The equality test is the expensive part: only a corner that would win needs it.
+        if ((nearest == nullptr || candidateDistance < distance) && !samePoint(*candidate, *point)) {
+            nearest = candidate;
+            distance = candidateDistance;
+        }
+    }
+}
+
 bool Triangle::replaceLinked(Vector4D* oldPoint, Vector4D* newPoint) {
     if (owned) {
         Log() << "[warning] attempt to replace owned points by links in Triangle";

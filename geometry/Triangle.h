@@ -67,6 +67,11 @@ class Triangle : public ISerializable {
     Vector4D* getNearestExcluded(const Vector4D* point);
     // The same, with the three-dimensional distance to it (unchanged when null is returned).
     Vector4D* getNearestExcluded(const Vector4D* point, float& distance);
+    // Goes on with a search for the nearest point not equal to *point over several triangles:
+    // a corner replaces `nearest` when it is strictly nearer than `distance` (or nothing was found
+    // yet). Over a list of triangles in order this finds what getNearestExcluded of each, the
+    // first strictly nearest triangle winning, finds.
+    void continueNearestExcluded(const Vector4D* point, Vector4D*& nearest, float& distance);
     // Relinks the slot that refers to oldPoint (identity); only for triangles that do not own their points.
     bool replaceLinked(Vector4D* oldPoint, Vector4D* newPoint);
     // Whether the infinite line through origin along direction crosses the triangle, edges and

@@ -35,7 +35,6 @@ constexpr const char* helpLine =
 
 ViewerApplication::ViewerApplication(const ViewerOptions& chosen) : options(chosen), level(chosen.level) {
     applicationName = "vortall-viewer";
-    loadModelList = false;
 }
 
 bool ViewerApplication::initLog() {
@@ -84,10 +83,10 @@ void ViewerApplication::fitViewToModel() {
     const Vector4D high = shown->worldLimitMax;
     const Vector4D centre = (low + high) * 0.5f;
     const float radius = std::max((high - low).norm3D() * 0.5f, 1.0e-3f);
-    world->setProjection(fieldAngle, width, height, viewStart, viewEnd);
-    // The narrower of the two half-angles of the view, from the projection's scales.
-    const Matrix4D& projection = world->getProjection();
-    const float halfAngle = std::atan(1.0f / std::max(projection.m[0], projection.m[5]));
+    // The narrower of the two half-angles of the view: the projection keeps fieldAngle across
+    // the width and narrows the height by the window's ratio.
+    const float ratio = static_cast<float>(width) / static_cast<float>(height);
+    const float halfAngle = std::atan(std::tan(fieldAngle) / std::max(1.0f, ratio));
     camera.frame(centre, radius, halfAngle);
     const float farthest = camera.getFarthestDistance() + 2.0f * radius;
     world->setProjection(fieldAngle, width, height, std::min(viewStart, radius * 0.05f), farthest);

@@ -7,41 +7,20 @@
 
 #include "application/World.h"
 #include "definition/Parser.h"
+#include "rendering/EntryPoints.h"
+#include "rendering/HiddenWindow.h"
 
 namespace fuzzing {
 
 namespace {
 
-GLFWwindow* openHiddenWindow(bool core) {
-    glfwDefaultWindowHints();
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    glfwWindowHint(GLFW_DEPTH_BITS, 24);
-    if (core) {
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-    }
-    return glfwCreateWindow(64, 64, "Vortall fuzzing", nullptr, nullptr);
-}
-
-// A current context: the caller's (a test fixture's) or a hidden window of our own.
+// A current context with the entry points loaded: the caller's (a test fixture's) or a
+// hidden window of our own.
 bool makeContext() {
-    if (glfwInit() != GLFW_TRUE) {
-        return false;
+    if (glfwInit() == GLFW_TRUE && glfwGetCurrentContext() != nullptr) {
+        return korvum::EntryPoints::load();
     }
-    if (glfwGetCurrentContext() != nullptr) {
-        return true;
-    }
-    GLFWwindow* window = openHiddenWindow(true);
-    if (window == nullptr) {
-        window = openHiddenWindow(false);
-    }
-    if (window == nullptr) {
-        return false;
-    }
-    glfwMakeContextCurrent(window);
-    return true;
+    return korvum::HiddenWindow::open(64, 64, "Vortall fuzzing") != nullptr;
 }
 
 std::unique_ptr<korvum::ApplicationVortall> startGame() {
@@ -59,8 +38,7 @@ std::unique_ptr<korvum::ApplicationVortall> startGame() {
     game->configuration = parser.detachModule();
     game->width = 64;
     game->height = 64;
-    if (!game->initGraphicObject() || !game->initShaderProgram() || !game->initOpenGLVariables() ||
-        !game->initView() || !game->initTextures() || !game->initModels() || !game->initWorld()) {
+    if (!game->initScene()) {
         std::cerr << "fuzzing: the game did not start on the shipped data" << std::endl;
         return nullptr;
     }

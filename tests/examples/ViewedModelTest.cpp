@@ -18,6 +18,7 @@
 #include "rendering/ShaderProgramManager.h"
 #include "scene/IClone3D.h"
 #include "scene/ModelManager.h"
+#include "scene/Object3D.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/GlContext.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -73,6 +74,24 @@ TEST_P(ShippedModels, EveryGeneratedLevelHasFewerTriangles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, ShippedModels, ::testing::Values("asteroid", "asteroid2", "spaceship"));
+
+// A textured panel with its material and its image beside it, in another directory than the
+// shipped data: the texture is found there. Textured shapes get no generated levels.
+TEST_F(ViewedModelTest, ATexturedModelFindsItsImageBesideItAndHasOneLevel) {
+    ViewedModel model;
+    std::string error;
+    std::string log;
+    ASSERT_TRUE(load(model, std::string(VORTALL_SOURCE_DIR) + "/tests/scene/data/textured.obj", error, log))
+        << error << "\n"
+        << log;
+    EXPECT_EQ(log.find("Texture is missing"), std::string::npos) << log;
+    const auto* panel =
+        dynamic_cast<korvum::Object3D*>(korvum::ModelManager::getInstance()->getObject3D("textured", 0));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(panel->getTexture(), nullptr);
+    EXPECT_EQ(model.getLevelCount(), 1);
+    EXPECT_EQ(model.getTriangleCount(0), 2u);
+}
 
 struct BadFile {
     std::string name;

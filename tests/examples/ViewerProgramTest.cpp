@@ -259,9 +259,23 @@ TEST(ViewerProgram, KeysAndTheMouseChangeWhatIsShown) {
     const Picture turned = window->capture();
     EXPECT_GT(changedPixels(before, turned, left, top, right, bottom), 2000u);
 
-    // A right click on the model picks one of the shown level's triangles; the second text
+    // Dragging with the left button orbits as well.
+    ASSERT_TRUE(window->drag(500, 400, 700, 300));
+    std::this_thread::sleep_for(500ms);
+    const Picture dragged = window->capture();
+    EXPECT_GT(changedPixels(turned, dragged, left, top, right, bottom), 2000u);
+
+    // The wheel brings the camera closer: the model covers more of the picture.
+    const std::size_t farAway = backgroundPixels(dragged, 0, textRows, 1280, 720);
+    ASSERT_TRUE(window->pointAt(640, 380));
+    ASSERT_TRUE(window->clickRepeatedly(3, 100ms, 4));
+    std::this_thread::sleep_for(500ms);
+    const Picture closer = window->capture();
+    EXPECT_LT(backgroundPixels(closer, 0, textRows, 1280, 720), farAway - 10000);
+
+    // A right click there, on the model, picks one of the shown level's triangles; the second text
     // line shows it.
-    ASSERT_TRUE(window->clickAt(640, 380, 3));
+    ASSERT_TRUE(window->clickRepeatedly(1, 100ms, 3));
     ASSERT_TRUE(run.waitForOutput("[Information] picked: ")) << run.output();
     const std::string output = run.output();
     std::smatch picked;
@@ -270,7 +284,7 @@ TEST(ViewerProgram, KeysAndTheMouseChangeWhatIsShown) {
     EXPECT_LT(std::stoul(picked[1]), run.drawnCounts("asteroid", 3).front());
     std::this_thread::sleep_for(500ms);
     const Picture withPick = window->capture();
-    EXPECT_GT(changedPixels(turned, withPick, 10, 28, 300, 46), 20u);
+    EXPECT_GT(changedPixels(closer, withPick, 10, 28, 300, 46), 20u);
 
     ASSERT_TRUE(window->pressKey("Escape"));
     EXPECT_EQ(run.wait(), 0) << run.output();

@@ -1,7 +1,7 @@
 #pragma once
 
 // Starts a game on the shared OpenGL context with the shipped data, through the
-// application's own start-up steps from initShaderProgram to initWorld. The fixture stands
+// application's own start-up steps from initShaderProgram to initWorld (initScene). The fixture stands
 // in for the window and the entry points; no log file is opened (the output stays on
 // std::cout). The model list is read once per test binary: the model manager keeps it.
 
@@ -22,6 +22,7 @@
 #include "foundation/Matrix4D.h"
 #include "foundation/Vector4D.h"
 #include "game/ApplicationVortall.h"
+#include "scene/ModelManager.h"
 #include "tests/support/GlContext.h"
 
 namespace gametest {
@@ -58,12 +59,10 @@ inline bool startGame(korvum::ApplicationVortall& game, const std::string& confi
     game.width = viewWidth;
     game.height = viewHeight;
     game.loadModelList = !modelsLoaded;
-    if (!game.initShaderProgram() || !game.initOpenGLVariables() || !game.initView() ||
-        !game.initTextures() || !game.initModels()) {
-        return false;
-    }
-    modelsLoaded = true;
-    return game.initWorld();
+    const bool started = game.initScene();
+    // The manager keeps what the first start read.
+    modelsLoaded = modelsLoaded || korvum::ModelManager::getInstance()->size() > 0;
+    return started;
 }
 
 inline std::string serverConfiguration(int port) {

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include "geometry/Material.h"
 #include "geometry/TriangleTextured.h"
@@ -258,6 +260,41 @@ TEST(Triangle, PointTestsAgreeWithVectorEquality) {
     }
     EXPECT_GT(equalPairs, 1000);
     EXPECT_LT(equalPairs, 19000);
+}
+
+TEST(Triangle, NearestOverSeveralTrianglesIsTheFirstStrictlyNearestOfEach) {
+    // Corners on a small grid, so that equal distances, corners equal to the point and
+    // triangles made of the point alone all occur.
+    std::mt19937 generator(11);
+    std::uniform_int_distribution<int> coordinate(0, 2);
+    auto corner = [&]() {
+        return Vector4D(static_cast<float>(coordinate(generator)), static_cast<float>(coordinate(generator)),
+                        0, 1);
+    };
+    for (int round = 0; round < 500; ++round) {
+        const Vector4D point = corner();
+        std::vector<std::unique_ptr<Triangle>> triangles;
+        for (int i = 0; i < 1 + round % 6; ++i) {
+            triangles.push_back(std::make_unique<Triangle>(corner(), corner(), corner()));
+        }
+        Vector4D* expected = nullptr;
+        float expectedDistance = -1.0f;
+        for (const auto& t : triangles) {
+            float d = 0.0f;
+            Vector4D* nearest = t->getNearestExcluded(&point, d);
+            if (nearest != nullptr && (expected == nullptr || d < expectedDistance)) {
+                expected = nearest;
+                expectedDistance = d;
+            }
+        }
+        Vector4D* found = nullptr;
+        float distance = -1.0f;
+        for (const auto& t : triangles) {
+            t->continueNearestExcluded(&point, found, distance);
+        }
+        ASSERT_EQ(expected, found) << "round " << round;
+        ASSERT_EQ(expectedDistance, distance) << "round " << round;
+    }
 }
 
 TEST(TriangleTextured, MapCoordinatesAreCopiedInEmptiedAndRefilled) {

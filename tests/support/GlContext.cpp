@@ -1,12 +1,6 @@
 #include "tests/support/GlContext.h"
 
-#include "rendering/BaseGL.h"
-#include "rendering/GLBaseStructure.h"
-#include "rendering/OpenGLError.h"
-#include "rendering/Shader.h"
-#include "rendering/ShaderProgram.h"
-#include "rendering/ShaderProgramManagerBase.h"
-#include "rendering/TextureManager.h"
+#include "rendering/HiddenWindow.h"
 
 #include <GLFW/glfw3.h>
 
@@ -18,25 +12,6 @@ constexpr int windowSize = 128;
 
 void reportGlfwError(int code, const char* description) {
     std::cerr << "GLFW error " << code << ": " << description << std::endl;
-}
-
-GLFWwindow* openHiddenWindow(bool core) {
-    glfwDefaultWindowHints();
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    glfwWindowHint(GLFW_DEPTH_BITS, 24);
-    if (core) {
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-    }
-    return glfwCreateWindow(windowSize, windowSize, "Vortall tests", nullptr, nullptr);
-}
-
-bool loadEntryPoints() {
-    return BaseGL::init() && Shader::init() && ShaderProgram::init() && OpenGLError::init() &&
-           GLBaseStructure::init() && korvum::ShaderProgramManagerBase::init() &&
-           korvum::TextureManager::init();
 }
 
 } // namespace
@@ -54,26 +29,12 @@ GlContext& GlContext::get() {
 
 bool GlContext::create() {
     glfwSetErrorCallback(&reportGlfwError);
-    if (glfwInit() != GLFW_TRUE) {
-        return false;
-    }
-    handle = openHiddenWindow(true);
-    if (handle == nullptr) {
-        handle = openHiddenWindow(false);
-    }
+    handle = korvum::HiddenWindow::open(windowSize, windowSize, "Vortall tests");
     if (handle == nullptr) {
         glfwTerminate();
         return false;
     }
-    glfwMakeContextCurrent(handle);
     glfwGetFramebufferSize(handle, &framebufferWidth, &framebufferHeight);
-    if (!loadEntryPoints()) {
-        std::cerr << "OpenGL entry points missing" << std::endl;
-        glfwDestroyWindow(handle);
-        handle = nullptr;
-        glfwTerminate();
-        return false;
-    }
     // Window and context stay until the process ends: terminating GLFW at exit unloads the
     // OpenGL driver before the leak checker runs, which could then no longer tell the
     // driver's own allocations from ours.

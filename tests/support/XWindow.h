@@ -92,6 +92,13 @@ public:
                xdotool({"click", std::to_string(button)});
     }
 
+    // Presses the button at one window position, moves the pointer to another, releases it there.
+    bool drag(int fromX, int fromY, int toX, int toY, int button = 1) const {
+        return xdotool({"windowraise", windowId}) && pointAt(fromX, fromY) &&
+               xdotool({"mousedown", std::to_string(button)}) && pointAt(toX, toY) &&
+               xdotool({"mouseup", std::to_string(button)});
+    }
+
     // Clicks the button where the pointer is, the given number of times, the clicks this far apart.
     bool clickRepeatedly(int times, std::chrono::milliseconds apart, int button = 1) const {
         return runCommand({"xdotool", "click", "--repeat", std::to_string(times), "--delay",

@@ -160,8 +160,9 @@ TEST_F(NetworkedGame, TheServerStartsItsRoleAndTheClientShowsItsNumberedStates) 
     for (double length : lengths) {
         EXPECT_EQ(length, stateWithNothingFlying);
     }
-    // The server registered the client from its connection message; no request came.
-    EXPECT_EQ(serverGame.countLogLines("[Success] server got message! Type is: 1"), 1u);
+    // The server registered the client from its connection message, which the client sends
+    // again about once a second to keep its place; no request came.
+    EXPECT_GE(serverGame.countLogLines("[Success] server got message! Type is: 1"), 1u);
     EXPECT_EQ(serverGame.countLogLines("[Success] server got message! Type is: 0"), 0u);
     EXPECT_EQ(serverGame.countLogLines(managerRequest), 0u);
     endBoth();

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -125,6 +126,18 @@ protected:
             }
         }
         return last;
+    }
+
+    // Lines of a game's second log, which it writes once started again; none before it exists.
+    static std::size_t countInSecondLog(const GameInstallation& game, const std::string& prefix) {
+        const std::vector<std::filesystem::path> logs = game.logFiles();
+        std::size_t count = 0;
+        if (logs.size() >= 2) {
+            for (const std::string& line : endtoend::linesOf(endtoend::readFile(logs[1]))) {
+                count += startsWith(line, prefix) ? 1 : 0;
+            }
+        }
+        return count;
     }
 
     std::size_t spawnsHandled() const { return serverGame.countLogLines(spawnHandled); }

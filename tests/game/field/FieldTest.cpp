@@ -55,5 +55,58 @@ TEST_F(FieldGame, AfterAFiveSecondPartitionHealsTheClientShowsStatesAndFiresAgai
     EXPECT_EQ(settledCount([&] { return spawnsHandled(); }, 2s, 10s), spawnsBefore + 1) << describeBoth();
 }
 
+// The numbers of the states the client showed, in its first log.
+std::vector<unsigned long long> shownNumbers(const GameInstallation& client) {
+    std::vector<unsigned long long> numbers;
+    for (const std::string& line : client.logLinesStartingWith(serverMessageId)) {
+        numbers.push_back(std::stoull(line.substr(std::string(serverMessageId).size())));
+    }
+    return numbers;
+}
+
+// The server is killed after ten seconds and started again: its new states start from 0, far
+// below the last number the client showed, and the client shows them all the same.
+TEST_F(FieldGame, ARestartedServerIsShownAgain) {
+    ASSERT_TRUE(waitForStates(500, 30s)) << describeBoth();
+    server->kill(SIGKILL);
+    EXPECT_EQ(server->wait(10s), -1);
+    const unsigned long long before = shownNumbers(clientGame).back();
+    server = serverGame.start(display, net->launcher(Side::server));
+    ASSERT_TRUE(
+        waitUntil([&] { return countInSecondLog(serverGame, "[Success] world initialized") == 1; }, 60s))
+        << serverGame.describe();
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::vector<unsigned long long> numbers = shownNumbers(clientGame);
+            return numbers.back() < before;
+        },
+        5s))
+        << "last number before the restart " << before << "\n"
+        << clientGame.describe();
+    std::cout << "[ measured ] a restarted server shown after "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                       started)
+                     .count()
+              << " ms" << std::endl;
+}
+
+// The client is killed and started again, from a new port, while the server still holds the
+// old one in its only place: the newcomer gets the place once the old one is silent long enough.
+TEST_F(FieldGame, ARestartedClientPlaysAgain) {
+    ASSERT_TRUE(waitForStates(10, 30s)) << describeBoth();
+    client->kill(SIGKILL);
+    EXPECT_EQ(client->wait(10s), -1);
+    const auto restarted = std::chrono::steady_clock::now();
+    client = clientGame.start(display, net->launcher(Side::client));
+    EXPECT_TRUE(waitUntil([&] { return countInSecondLog(clientGame, serverMessageId) >= 10; }, 60s))
+        << serverGame.describe();
+    std::cout << "[ measured ] a restarted client, its own start included, shows ten states after "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                       restarted)
+                     .count()
+              << " ms" << std::endl;
+}
+
 } // namespace
 } // namespace field

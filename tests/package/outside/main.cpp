@@ -8,12 +8,7 @@
 #include "foundation/Matrix4D.h"
 #include "foundation/Vector4D.h"
 #include "network/Buffer.h"
-#include "rendering/BaseGL.h"
-#include "rendering/GLBaseStructure.h"
-#include "rendering/OpenGLError.h"
-#include "rendering/Shader.h"
-#include "rendering/ShaderProgram.h"
-#include "rendering/ShaderProgramManagerBase.h"
+#include "rendering/HiddenWindow.h"
 #include "rendering/TextFont.h"
 #include "rendering/TextureManager.h"
 #include "scene/IClone3D.h"
@@ -35,21 +30,6 @@ using namespace korvum;
 namespace {
 
 constexpr int windowSize = 96;
-
-bool openHiddenContext() {
-    if (glfwInit() != GLFW_TRUE) {
-        return false;
-    }
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    glfwWindowHint(GLFW_DEPTH_BITS, 24);
-    GLFWwindow* window = glfwCreateWindow(windowSize, windowSize, "outside", nullptr, nullptr);
-    if (window == nullptr) {
-        return false;
-    }
-    glfwMakeContextCurrent(window);
-    return BaseGL::init() && Shader::init() && ShaderProgram::init() && OpenGLError::init() &&
-           GLBaseStructure::init() && ShaderProgramManagerBase::init() && TextureManager::init();
-}
 
 // Triangles of every shape object of one level of the model.
 std::size_t triangleCount(IObject3D* level) {
@@ -77,7 +57,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string data = argv[1];
-    if (!check(openHiddenContext(), "hidden window with the engine's OpenGL entry points")) {
+    if (!check(HiddenWindow::open(windowSize, windowSize, "outside") != nullptr,
+               "hidden window with the engine's OpenGL entry points")) {
         return 1;
     }
     bool passed = true;
