@@ -34,7 +34,7 @@ struct HostileFile {
 
 // The most a start may take, whatever its data: a sanitizer build keeps more for itself.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr long peakResidentLimitKilobytes = 1200 * 1024;
+constexpr long peakResidentLimitKilobytes = 1000 * 1024;
 #else
 constexpr long peakResidentLimitKilobytes = 400 * 1024;
 #endif
