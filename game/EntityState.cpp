@@ -15,6 +15,19 @@ void place(PhysicalObject& object, const Matrix4D& placement) {
     object.changeMatrixObject();
 }
 
+// Reads whether the entity lives: a dead one dies at once, a live one is read by readLive.
+template <typename ReadLive> bool readLife(Buffer& b, PhysicalObject& entity, ReadLive readLive) {
+    bool alive = false;
+    if (!b.get(alive)) {
+        return false;
+    }
+    if (!alive) {
+        entity.die();
+        return true;
+    }
+    return readLive();
+}
+
 } // namespace
 
 void EntityState::write(Buffer& b, const PhysicalObject& object) {
@@ -25,21 +38,15 @@ void EntityState::write(Buffer& b, const PhysicalObject& object) {
 }
 
 bool EntityState::read(Buffer& b, PhysicalObject& object) {
-    bool alive = false;
-    if (!b.get(alive)) {
-        return false;
-    }
-    if (!alive) {
-        object.die();
+    return readLife(b, object, [&] {
+        Matrix4D placement;
+        if (!b.get(placement)) {
+            return false;
+        }
+        object.alive();
+        place(object, placement);
         return true;
-    }
-    Matrix4D placement;
-    if (!b.get(placement)) {
-        return false;
-    }
-    object.alive();
-    place(object, placement);
-    return true;
+    });
 }
 
 void EntityState::write(Buffer& b, const Explosion& explosion) {
@@ -51,23 +58,17 @@ void EntityState::write(Buffer& b, const Explosion& explosion) {
 }
 
 bool EntityState::read(Buffer& b, Explosion& explosion) {
-    bool alive = false;
-    if (!b.get(alive)) {
-        return false;
-    }
-    if (!alive) {
-        explosion.die();
+    return readLife(b, explosion, [&] {
+        float age = 0.0f;
+        Matrix4D placement;
+        if (!b.get(age) || !b.get(placement)) {
+            return false;
+        }
+        explosion.alive();
+        explosion.setAge(age);
+        place(explosion, placement);
         return true;
-    }
-    float age = 0.0f;
-    Matrix4D placement;
-    if (!b.get(age) || !b.get(placement)) {
-        return false;
-    }
-    explosion.alive();
-    explosion.setAge(age);
-    place(explosion, placement);
-    return true;
+    });
 }
 
 void EntityState::writeCamera(Buffer& b, const Matrix4D& camera) {

@@ -52,8 +52,7 @@ bool TextFont::importOFT(const std::string& directory) {
         return false;
     }
 
-    root->startAttributes();
-    Token* definition = root->getNextAttribute("FontDefinition");
+    Token* definition = root->find("FontDefinition");
     if (definition == nullptr) {
         Log() << "[ERROR] font definition is missing in descriptor " << fileName;
         return false;
@@ -63,8 +62,7 @@ bool TextFont::importOFT(const std::string& directory) {
         return false;
     }
 
-    root->startAttributes();
-    Token* glyphs = root->getNextAttribute("Glyphs");
+    Token* glyphs = root->find("Glyphs");
     if (glyphs == nullptr) {
         Log() << "[ERROR] Font Glyphs block is missing " << fileName;
         return false;
@@ -87,32 +85,28 @@ bool TextFont::importDefinition(BaseParserElement& definition) {
         Log() << "[ERROR] Font Name not defined !";
         return false;
     }
-    definition.startAttributes();
-    if (!definition.getNextAttributeValueInt("Ascent", ascent)) {
-        Log() << "[ERROR] Font ascent not defined !";
-        return false;
-    }
-    definition.startAttributes();
-    if (!definition.getNextAttributeValueInt("Descent", descent)) {
-        Log() << "[ERROR] Font descent not defined !";
-        return false;
-    }
-    definition.startAttributes();
-    if (!definition.getNextAttributeValueInt("Padding", padding)) {
-        Log() << "[ERROR] Font padding not defined !";
-        return false;
-    }
     // The image size divides every glyph coordinate: a size that is not positive would
     // give infinite or meaningless texture coordinates, so it counts as undefined.
-    definition.startAttributes();
-    if (!definition.getNextAttributeValueInt("ImageWidth", imageWidth) || imageWidth <= 0) {
-        Log() << "[ERROR] Font ImageWidth not defined !";
-        return false;
-    }
-    definition.startAttributes();
-    if (!definition.getNextAttributeValueInt("ImageHeight", imageHeight) || imageHeight <= 0) {
-        Log() << "[ERROR] Font ImageHeight not defined !";
-        return false;
+    struct Metric {
+        const char* name;
+        int32_t& value;
+        bool positive;
+        const char* missing;
+    };
+    const Metric metrics[] = {
+        {"Ascent", ascent, false, "[ERROR] Font ascent not defined !"},
+        {"Descent", descent, false, "[ERROR] Font descent not defined !"},
+        {"Padding", padding, false, "[ERROR] Font padding not defined !"},
+        {"ImageWidth", imageWidth, true, "[ERROR] Font ImageWidth not defined !"},
+        {"ImageHeight", imageHeight, true, "[ERROR] Font ImageHeight not defined !"},
+    };
+    for (const Metric& metric : metrics) {
+        definition.startAttributes();
+        if (!definition.getNextAttributeValueInt(metric.name, metric.value) ||
+            (metric.positive && metric.value <= 0)) {
+            Log() << metric.missing;
+            return false;
+        }
     }
     return true;
 }
