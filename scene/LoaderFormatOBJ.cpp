@@ -1,7 +1,6 @@
 #include "scene/LoaderFormatOBJ.h"
 
-#include <fstream>
-
+#include "foundation/DataFile.h"
 #include "foundation/Log.h"
 #include "geometry/MaterialBase.h"
 #include "geometry/Shape.h"
@@ -21,21 +20,6 @@ namespace {
 
 const char* const DEFAULT_PROGRAM = "Wood";
 const char* const TEXTURED_PROGRAM = "MapTextured";
-
-// The whole file, or false when it cannot be opened.
-bool readWholeFile(const std::string& fileName, std::string& text) {
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file) {
-        return false;
-    }
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    file.seekg(0, std::ios::beg);
-    text.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    return true;
-}
 
 // Everything before the extension of the last path element.
 std::string withoutExtension(const std::string& name) {
@@ -122,7 +106,7 @@ bool LoaderFormatOBJ::loadFile(const std::string& modelFile) {
     loadMaterial(modelFile);
     Log::detail(*this) << "[Information] Loading file: " << modelFile;
     std::string text;
-    if (!readWholeFile(modelFile, text)) {
+    if (DataFile::read(modelFile, DataFile::modelLimit, text) != DataFile::Result::Read) {
         Log() << "[ERROR] file for model not found: " << modelFile;
         return false;
     }
@@ -146,7 +130,7 @@ bool LoaderFormatOBJ::loadMaterial(const std::string& modelFile) {
     const std::string fileName = materialFileName(modelFile);
     Log::detail(*this) << "[Information] Loading Material descriptor file: " << fileName;
     std::string text;
-    if (!readWholeFile(fileName, text)) {
+    if (DataFile::read(fileName, DataFile::definitionLimit, text) != DataFile::Result::Read) {
         Log() << "[ERROR] file for model not found: " << fileName;
         return false;
     }
