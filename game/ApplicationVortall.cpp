@@ -129,15 +129,20 @@ ApplicationVortall::~ApplicationVortall() {
 bool ApplicationVortall::releaseAll() {
     stopNetwork();
     isConnected = false;
-    // Its font and program are OpenGL objects: they go while the context exists.
+    // Fonts and programs are OpenGL objects: they go while the context exists.
     statusOverlay.reset();
+    help.reset();
     // A screenshot that was asked for and not written makes the run a failure.
     return Application3D::releaseAll() && !screenshotFailed;
 }
 
 bool ApplicationVortall::updateView() {
+    flyByHeldKeys();
     Application3D::updateView();
     drawConnectionStatus();
+    if (help) {
+        help->draw(width, height, glfwGetTime());
+    }
     takeScreenshotWhenDue();
     if (stopRequested.exchange(false)) {
         Log() << "[Information] stop requested: the game ends";
@@ -207,6 +212,7 @@ bool ApplicationVortall::initWorld() {
         return false;
     }
     updateFrequency = 50.0f;
+    initControls();
     if (isBannerRequested()) {
         // Optional: a missing font only costs the banner.
         initTextBanner();
@@ -752,12 +758,68 @@ Explosion* ApplicationVortall::getFreeExplosion() {
 // Controls
 
 void ApplicationVortall::manageKey(GLFWwindow* w, int key, int scancode, int action, int mods) {
+    if (key == GLFW_KEY_F1 && action == GLFW_PRESS && help) {
+        help->toggle();
+    }
     const Matrix4D viewBefore = world ? world->getView() : Matrix4D();
-    Application3D::manageKey(w, key, scancode, action, mods);
+    const int frameworkKey = keyLayout.toFramework(key);
+    if (smoothControls && SmoothControls::isMovementKey(frameworkKey) && world) {
+        // The key flies while it is down (flyByHeldKeys); its events only say when, and where.
+        smooth.keyEvent(frameworkKey, action != GLFW_RELEASE, glfwGetTime());
+        Log() << "[information] Position in world: " << world->getPosition();
+    } else {
+        Application3D::manageKey(w, frameworkKey, scancode, action, mods);
+    }
+    if (smoothControls && world) {
+        Log() << "[Information] View direction: " << world->cameraDirection << " from " << world->camera
+              << " at " << glfwGetTime();
+    }
     if (isClient && isConnected && world) {
         // States still carry the view the key moved away from until the request's round trip is over.
         recentViews.remember(viewBefore, RecentViews::Clock::now());
         requestMoveClient();
+    }
+}
+
+void ApplicationVortall::initControls() {
+    smoothControls = hasConfiguration("Controls", "Smooth");
+    keyLayout =
+        KeyLayout(hasConfiguration("Controls", "WASD") ? KeyLayout::Kind::Wasd : KeyLayout::Kind::Framework);
+    const float turnSpeed = configurationFloat("Controls", "TurnSpeed", SmoothControls::turnSpeedDefault);
+    const float flySpeed = configurationFloat("Controls", "FlySpeed", SmoothControls::flySpeedDefault);
+    smooth.turnSpeed = turnSpeed > 0.0f ? turnSpeed : SmoothControls::turnSpeedDefault;
+    smooth.flySpeed = flySpeed > 0.0f ? flySpeed : SmoothControls::flySpeedDefault;
+    if (smoothControls) {
+        Log() << "[Information] smooth controls, turn " << smooth.turnSpeed << " rad/s, fly "
+              << smooth.flySpeed << " units/s";
+    }
+    if (keyLayout.getKind() == KeyLayout::Kind::Wasd) {
+        Log() << "[Information] W / A / S / D fly in place of Z / S and the arrows";
+    }
+    const int hintSeconds = configurationInt("Help", "Hint", HelpOverlay::hintSecondsDefault);
+    help = std::make_unique<HelpOverlay>();
+    if (!help->load(path, HelpOverlay::controlLines(keyLayout, smoothControls), hintSeconds)) {
+        Log() << "[Warning] no help over the scene: its font is missing";
+        help.reset();
+    }
+}
+
+void ApplicationVortall::flyByHeldKeys() {
+    if (!smoothControls || !world) {
+        return;
+    }
+    const double now = glfwGetTime();
+    const Matrix4D viewBefore = world->getView();
+    if (!smooth.apply(*world, now)) {
+        return;
+    }
+    checkChangePointOfView();
+    // A client tells its server where it flies, at a bounded rate; each key event tells it too.
+    constexpr double moveRequestPeriod = 1.0 / 30.0;
+    if (isClient && isConnected && now - lastMoveRequestTime >= moveRequestPeriod) {
+        recentViews.remember(viewBefore, RecentViews::Clock::now());
+        requestMoveClient();
+        lastMoveRequestTime = now;
     }
 }
 

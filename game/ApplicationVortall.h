@@ -15,10 +15,13 @@
 #include "game/Explosion.h"
 #include "game/ForceBlow.h"
 #include "game/Fusion.h"
+#include "game/HelpOverlay.h"
 #include "game/Joystick.h"
+#include "game/KeyLayout.h"
 #include "game/PhysicalObject.h"
 #include "game/Pool.h"
 #include "game/RecentViews.h"
+#include "game/SmoothControls.h"
 
 namespace korvum {
 
@@ -156,10 +159,21 @@ class ApplicationVortall : public Application3D {
     // A PNG of the window written that many seconds after the first frame, then the game ends.
     std::string screenshotFile;
     double screenshotDelay = CommandLine::defaultScreenshotDelay;
+    // Controls chosen in "config.def" (element Controls): the keys that fly, and whether a
+    // held key flies every frame (smooth) instead of once per key event.
+    KeyLayout keyLayout;
+    bool smoothControls = false;
+    SmoothControls smooth;
+    // F1's controls and the start's hint; null when the font is missing.
+    std::unique_ptr<HelpOverlay> help;
 
 private:
     // Writes the screenshot once its time has come and asks the window to close.
     void takeScreenshotWhenDue();
+    // Reads the controls and the help's hint from the configuration and loads the help.
+    void initControls();
+    // Smooth controls: flies by the movement keys held since the last frame.
+    void flyByHeldKeys();
 
     // Respawns one asteroid 245 units from the camera or the avatar (the draws are in order).
     void respawnEnemy(Enemy& enemy, const Vector4D& camera, const Vector4D& avatarPosition);
@@ -169,6 +183,7 @@ private:
 
     std::unique_ptr<Joystick> joystick = std::make_unique<Joystick>();
     double firstFrameTime = -1.0;
+    double lastMoveRequestTime = -1.0;
     bool screenshotFailed = false;
 };
 

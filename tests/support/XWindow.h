@@ -79,11 +79,25 @@ public:
     // key names are those of xdotool.
     bool pressKey(const std::string& key,
                   std::chrono::milliseconds hold = std::chrono::milliseconds(100)) const {
-        if (!xdotool({"windowfocus", "--sync", windowId}) || !xdotool({"keydown", key})) {
+        return holdKeys({key}, hold);
+    }
+
+    // Presses the keys one after the other, holds them together, then releases them.
+    bool holdKeys(const std::vector<std::string>& keys, std::chrono::milliseconds hold) const {
+        if (!xdotool({"windowfocus", "--sync", windowId})) {
             return false;
         }
+        for (const std::string& key : keys) {
+            if (!xdotool({"keydown", key})) {
+                return false;
+            }
+        }
         std::this_thread::sleep_for(hold);
-        return xdotool({"keyup", key});
+        bool released = true;
+        for (const std::string& key : keys) {
+            released = xdotool({"keyup", key}) && released;
+        }
+        return released;
     }
 
     // Moves the pointer to the window position, then presses and releases the button there.
