@@ -3,6 +3,8 @@
 #include <iostream>
 
 #include "tests/game/field/FieldGame.h"
+#include "tests/game/peers/PlainServer.h"
+#include "tests/support/ForgedUdp.h"
 
 namespace field {
 namespace {
@@ -104,6 +106,40 @@ TEST_F(FieldGame, ARestartedClientPlaysAgain) {
     std::cout << "[ measured ] a restarted client, its own start included, shows ten states after "
               << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                        restarted)
+                     .count()
+              << " ms" << std::endl;
+}
+
+// One state datagram numbered 2^64-1 with the server's address and port as its source, sent
+// from a raw socket in the client's namespace: the client shows it, and then its real server's
+// states again, although their numbers are far lower.
+TEST_F(FieldGame, AForgedHugeStateNumberFreezesTheClientForAMomentOnly) {
+    ASSERT_TRUE(waitForStates(25, 30s)) << describeBoth();
+    const std::string registered =
+        std::string("[Information] client: ") + FieldNetwork::clientAddress + " Port: ";
+    const std::vector<std::string> lines = serverGame.logLinesStartingWith(registered);
+    ASSERT_FALSE(lines.empty()) << serverGame.describe();
+    const int clientPort = std::stoi(lines.front().substr(registered.size()));
+
+    std::unique_ptr<ForgedUdp> forger;
+    ASSERT_TRUE(net->runInside(Side::client, [&] { forger = std::make_unique<ForgedUdp>(); }));
+    ASSERT_TRUE(forger->isOpen());
+    constexpr unsigned long long huge = ~0ull;
+    ASSERT_TRUE(forger->send(FieldNetwork::serverAddress, gamePort, FieldNetwork::clientAddress, clientPort,
+                             peers::PlainServer::emptyState(huge)));
+    ASSERT_TRUE(waitUntil([&] { return shownNumbers(clientGame).back() == huge; }, 5s))
+        << clientGame.describe();
+    const auto forged = std::chrono::steady_clock::now();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const std::vector<unsigned long long> numbers = shownNumbers(clientGame);
+            return numbers.size() >= 2 && numbers.back() < huge && numbers[numbers.size() - 2] < huge;
+        },
+        5s))
+        << clientGame.describe();
+    std::cout << "[ measured ] the client shows its server's states again after "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                       forged)
                      .count()
               << " ms" << std::endl;
 }
