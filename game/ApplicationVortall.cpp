@@ -108,10 +108,6 @@ template <typename T, std::size_t N> T* firstDead(std::array<T, N>& pool) {
     return found == pool.end() ? nullptr : &*found;
 }
 
-void reportDroppedRequest() {
-    Log() << "[Warning] request with values out of range dropped";
-}
-
 } // namespace
 
 ApplicationVortall::ApplicationVortall() {
@@ -979,7 +975,7 @@ bool ApplicationVortall::manageRequestSpawnBullet(Buffer* request) {
         return true;
     }
     if (!isSane(origin) || !isSane(velocity) || !isSane(up)) {
-        reportDroppedRequest();
+        Log(droppedRequestLines) << "[Warning] request with values out of range dropped";
         return true;
     }
     return spawnBullet(origin, velocity, up);
@@ -991,7 +987,7 @@ bool ApplicationVortall::manageMoveClient(Buffer* request) {
         return true;
     }
     if (!isSane(camera)) {
-        reportDroppedRequest();
+        Log(droppedRequestLines) << "[Warning] request with values out of range dropped";
         return true;
     }
     return moveClient(camera);
@@ -1040,7 +1036,8 @@ void ApplicationVortall::showRemoteUpdates() {
     Buffer state(bufferSize);
     unsigned long long number = 0;
     if (!client->readLastServer(state, number)) {
-        Log() << "[Information] No update from server !";
+        // Written every step while nothing comes: once a second is enough.
+        Log(noUpdateLines) << "[Information] No update from server !";
         return;
     }
     if (connectionStatus) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "application/Application3D.h"
+#include "foundation/Log.h"
 #include "foundation/Matrix4D.h"
 #include "foundation/Vector4D.h"
 #include "game/Bullet.h"
@@ -182,6 +183,9 @@ private:
     void stopNetwork();
 
     std::unique_ptr<Joystick> joystick = std::make_unique<Joystick>();
+    // Lines that can repeat every step or with every request.
+    LogLimit noUpdateLines;
+    LogLimit droppedRequestLines;
     double firstFrameTime = -1.0;
     double lastMoveRequestTime = -1.0;
     bool screenshotFailed = false;

@@ -164,18 +164,22 @@ void Client::threadRead(Client* client) {
     Log() << "[Information] client starts listening";
     SocketAddress sender;
     while (client->isReading) {
-        if (client->socket == nullptr || !client->socket->receive(b, sender)) {
+        if (client->socket == nullptr || !client->socket->receive(b, sender, false)) {
             if (client->isReading) {
                 Log() << "[ERROR] client cannot read server messages !";
             }
             break;
         }
         // Only the server the client resolved may feed its mailbox or acknowledge its requests.
+        // A stranger can send any number of datagrams: its lines are written once a second at most.
+        const std::string from = Socket::describe(sender);
         if (!client->isFromServer(sender)) {
-            Log() << "[Warning] client dropped a datagram from " << sender.hostText()
-                  << " Port: " << sender.port << ", which is not its server";
+            Log(client->strangerSenderLines) << "[Information] " << Socket::senderLabel << from;
+            Log(client->strangerDroppedLines)
+                << "[Warning] client dropped a datagram from " << from << ", which is not its server";
             continue;
         }
+        Log() << "[Information] " << Socket::senderLabel << from;
         if (b.getLength() < headerLength) {
             continue;
         }

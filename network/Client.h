@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Log.h"
 #include "network/Buffer.h"
 #include "network/BufferFreshSafe.h"
 #include "network/NetworkAgent.h"
@@ -91,6 +92,8 @@ private:
     std::atomic<Clock::rep> lastState{noTime};
     std::atomic<Clock::rep> lastStateSeen{noTime};
     Clock::time_point lastConnectionMessage;
+    LogLimit strangerSenderLines;
+    LogLimit strangerDroppedLines;
 };
 
 } // namespace korvum

@@ -28,12 +28,30 @@ void ClientStub::dump() const {
           << " Port: " << address.port;
 }
 
+namespace {
+
+constexpr const char* inconsistentLine = "[Information] clientstub are not active consistently";
+constexpr const char* otherAddressLine = "[Information] sockin addr are not the same";
+
+} // namespace
+
 bool ClientStub::operator==(const ClientStub& other) const {
     if (isActive != other.isActive) {
-        Log() << "[Information] clientstub are not active consistently";
+        Log() << inconsistentLine;
     }
     if (address != other.address) {
-        Log() << "[Information] sockin addr are not the same";
+        Log() << otherAddressLine;
+        return false;
+    }
+    return true;
+}
+
+bool ClientStub::matches(const ClientStub& other, LogLimit& inconsistent, LogLimit& otherAddress) const {
+    if (isActive != other.isActive) {
+        Log(inconsistent) << inconsistentLine;
+    }
+    if (address != other.address) {
+        Log(otherAddress) << otherAddressLine;
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 namespace korvum {
 
 class Buffer;
+class LogLimit;
 
 // The server's record of one client: its address and port, the server's own address that
 // the client sends to (the answers leave from it), and the server's socket through which
@@ -23,8 +24,10 @@ class ClientStub : public NetworkAgent {
 
     void dump() const override;
 
-    // Whether the two addresses are equal.
+    // Whether the two addresses are equal; logs when the activities or the addresses differ.
     bool operator==(const ClientStub& other) const;
+    // The same, each of the two lines written through its limit.
+    bool matches(const ClientStub& other, LogLimit& inconsistent, LogLimit& otherAddress) const;
 
     // Sends b to the client from localAddress; false when the entry is inactive.
     bool write(const Buffer& b) const;

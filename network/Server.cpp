@@ -51,25 +51,36 @@ bool Server::endReadPoolClients() {
 
 bool Server::receiveMessage(Buffer& b, int& clientIndex) {
     ClientStub stub;
-    if (socket == nullptr || !socket->receiveFrom(stub, b)) {
+    if (socket == nullptr || !socket->receiveFrom(stub, b, false)) {
         if (isReading) { // a requested stop is no failure
             Log() << "[ERROR] socket cannot receive message!";
         }
         return false;
     }
     stub.linkSocket(socket);
-    if (!checkAddClient(stub, clientIndex)) {
-        Log() << "[Warning] cannot add client at message reception!";
-        clientIndex = -1;
+    if (checkAddClient(stub, clientIndex)) {
+        Log() << "[Information] " << Socket::clientLabel << Socket::describe(stub.address);
+        return true;
     }
+    // A stranger can send any number of datagrams: its lines are written once a second at most.
+    Log(strangerLines.sender) << "[Information] " << Socket::clientLabel << Socket::describe(stub.address);
+    Log(strangerLines.refused) << "[Warning] cannot add client at message reception!";
+    clientIndex = -1;
     return true;
 }
 
 bool Server::checkAddClient(ClientStub& stub, int& index) {
     const Clock::time_point now = Clock::now();
+    const bool known = std::any_of(clients.begin(), clients.end(), [&](const ClientStub& client) {
+        return client.isActive && client.address == stub.address;
+    });
     // Only active entries are compared: an unused entry's zero address is nobody's.
+    const auto same = [&](const ClientStub& client) {
+        return known ? client == stub
+                     : client.matches(stub, strangerLines.inconsistent, strangerLines.otherAddress);
+    };
     for (int i = 0; i < clientCount; ++i) {
-        if (clients[i].isActive && clients[i] == stub) {
+        if (clients[i].isActive && same(clients[i])) {
             hearings[i].lastHeard = now;
             if (clients[i].localAddress != stub.localAddress) {
                 std::lock_guard<std::mutex> lock(clientsMutex);
@@ -204,9 +215,14 @@ void Server::threadRead(Server* server) {
         short kind = 0;
         unsigned long long number = 0;
         b.get(kind);
-        Log() << "[Success] server got message! Type is: " << kind;
         b.get(number);
-        Log() << "[Information] server got message! Id is: " << number;
+        if (clientIndex != -1) {
+            Log() << "[Success] server got message! Type is: " << kind;
+            Log() << "[Information] server got message! Id is: " << number;
+        } else {
+            Log(server->strangerLines.kind) << "[Success] server got message! Type is: " << kind;
+            Log(server->strangerLines.number) << "[Information] server got message! Id is: " << number;
+        }
         if (clientIndex != -1 && server->takeHeader(kind, number, clientIndex)) {
             server->requests.push(std::make_unique<Buffer>(b));
         }

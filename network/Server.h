@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Log.h"
 #include "network/Buffer.h"
 #include "network/ClientStub.h"
 #include "network/HandledRequests.h"
@@ -84,6 +85,16 @@ private:
     Clock::duration silenceLimit = defaultSilenceLimit;
     // Guards the addresses in clients: the reading thread replaces them, both threads send.
     mutable std::mutex clientsMutex;
+    // The lines of datagrams from senders the table has no room for.
+    struct StrangerLines {
+        LogLimit sender;
+        LogLimit inconsistent;
+        LogLimit otherAddress;
+        LogLimit refused;
+        LogLimit kind;
+        LogLimit number;
+    };
+    StrangerLines strangerLines;
 };
 
 } // namespace korvum

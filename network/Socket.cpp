@@ -96,7 +96,7 @@ bool Socket::openConnections() {
 }
 
 bool Socket::receiveDatagram(Buffer& b, SocketAddress& senderAddress, std::uint32_t& local,
-                             const char* failureText, bool withErrorNumber, const char* senderLabel) const {
+                             const char* failureText, bool withErrorNumber, const char* label) const {
     ssize_t received = -1;
     int error = ESHUTDOWN;
     local = SocketAddress::anyHost;
@@ -146,9 +146,12 @@ bool Socket::receiveDatagram(Buffer& b, SocketAddress& senderAddress, std::uint3
         return false;
     }
     senderAddress = fromSystem(sender);
-    Log() << "[Information] " << senderLabel << senderAddress.hostText() << " Port: " << senderAddress.port;
+    if (label != nullptr) {
+        Log() << "[Information] " << label << describe(senderAddress);
+    }
     if (static_cast<unsigned long long>(received) > b.getSize()) {
-        Log() << "[Warning] datagram of " << received << " bytes dropped: the buffer holds " << b.getSize();
+        Log(oversizeLimit) << "[Warning] datagram of " << received << " bytes dropped: the buffer holds "
+                           << b.getSize();
         b.setLength(0);
         return true;
     }
@@ -161,14 +164,19 @@ bool Socket::receive(Buffer& b) const {
     return receive(b, sender);
 }
 
-bool Socket::receive(Buffer& b, SocketAddress& sender) const {
+bool Socket::receive(Buffer& b, SocketAddress& sender, bool logSender) const {
     std::uint32_t local = SocketAddress::anyHost;
-    return receiveDatagram(b, sender, local, "[ERROR] recvfrom() is failing with error: ", true, "sender: ");
+    return receiveDatagram(b, sender, local, "[ERROR] recvfrom() is failing with error: ", true,
+                           logSender ? senderLabel : nullptr);
 }
 
-bool Socket::receiveFrom(ClientStub& from, Buffer& b) const {
+bool Socket::receiveFrom(ClientStub& from, Buffer& b, bool logSender) const {
     return receiveDatagram(b, from.address, from.localAddress, "[ERROR] recvfrom() is failing", false,
-                           "client: ");
+                           logSender ? clientLabel : nullptr);
+}
+
+std::string Socket::describe(const SocketAddress& address) {
+    return address.hostText() + " Port: " + std::to_string(address.port);
 }
 
 bool Socket::send(const Buffer& b) const {

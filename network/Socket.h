@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Log.h"
 #include "foundation/Object.h"
 #include "network/SocketAddress.h"
 
@@ -34,14 +35,21 @@ class Socket : public Object {
     // Server side: creates the socket and binds it to `port` on every local address.
     bool openConnections();
 
-    // Each receive waits for one datagram and puts it at the start of b. A datagram longer
-    // than b is dropped with a warning and reported as received with length 0.
+    // Each receive waits for one datagram and puts it at the start of b, and logs its sender
+    // unless told not to (the caller then logs it, knowing who the sender is). A datagram
+    // longer than b is dropped with a warning (at most one a second) and reported as
+    // received with length 0.
     bool receive(Buffer& b) const;
     // The same, also giving the sender's address.
-    bool receive(Buffer& b, SocketAddress& sender) const;
+    bool receive(Buffer& b, SocketAddress& sender, bool logSender = true) const;
     // The same, storing the sender's address in from and, on a server socket, the local
     // address the datagram was sent to in from.localAddress.
-    bool receiveFrom(ClientStub& from, Buffer& b) const;
+    bool receiveFrom(ClientStub& from, Buffer& b, bool logSender = true) const;
+
+    // The labels of the sender lines, and an address as those lines give it ("A Port: P").
+    static constexpr const char* senderLabel = "sender: ";
+    static constexpr const char* clientLabel = "client: ";
+    static std::string describe(const SocketAddress& address);
 
     bool send(const Buffer& b) const;
     bool sendTo(const SocketAddress& to, const Buffer& b) const;
@@ -71,12 +79,13 @@ class Socket : public Object {
 private:
     bool createHandle();
     bool receiveDatagram(Buffer& b, SocketAddress& sender, std::uint32_t& local, const char* failureText,
-                         bool withErrorNumber, const char* senderLabel) const;
+                         bool withErrorNumber, const char* label) const;
 
     int handle = -1;
     SocketAddress address;
     std::vector<std::uint32_t> resolved;
     std::atomic<bool> woken{false};
+    mutable LogLimit oversizeLimit;
 };
 
 } // namespace korvum

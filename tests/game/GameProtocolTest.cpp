@@ -257,7 +257,8 @@ TEST_F(ClientWire, ARequestWithValuesOutOfRangeIsDropped) {
             EXPECT_TRUE(sameMatrix(*reader.avatar.getMatrixObject(), avatarBefore));
         }
     }
-    EXPECT_EQ(log.count("[Warning] request with values out of range dropped\n"), 5u + 12u);
+    // Seventeen drops within a second: the line is written once, the others are counted.
+    EXPECT_EQ(log.count("[Warning] request with values out of range dropped\n"), 1u);
 }
 
 // Damaged state messages with a valid header reach the client's step: none of them crashes

@@ -1,6 +1,8 @@
 // The simulation step of a real game instance (shipped data, shared OpenGL context).
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <random>
 #include <string>
 
@@ -228,7 +230,8 @@ TEST_F(GameStep, ABlastPushesEveryLiveNeighbourWithin20UnitsExceptTheTarget) {
 
 TEST_F(GameStep, OnAClientTheStepMovesNothing) {
     LogCapture log; // before the client's reading thread, which logs too
-    ApplicationVortall client;
+    auto game = std::make_unique<ApplicationVortall>();
+    ApplicationVortall& client = *game;
     ASSERT_TRUE(gametest::startGame(client, gametest::clientConfiguration(gametest::freeUdpPort())));
     ASSERT_TRUE(client.isClient);
     ASSERT_TRUE(client.isConnected);
@@ -236,7 +239,6 @@ TEST_F(GameStep, OnAClientTheStepMovesNothing) {
     for (int i = 0; i < 10; ++i) {
         client.updateWorld(stepTime);
     }
-    EXPECT_EQ(log.count("[Information] No update from server !\n"), 10u);
     for (const Enemy& asteroid : client.enemies) {
         EXPECT_FALSE(asteroid.isAlive);
         EXPECT_EQ(asteroid.getPosition(), Vector4D(0.0f, 0.0f, 0.0f, 1.0f));
@@ -250,6 +252,12 @@ TEST_F(GameStep, OnAClientTheStepMovesNothing) {
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(client.avatar.getMatrixObject()->m[i], avatarBefore.m[i]);
     }
+    // Every step has nothing: the line is written once, and the nine left out are counted
+    // when the game ends.
+    EXPECT_EQ(log.count("[Information] No update from server !\n"), 1u);
+    game.reset();
+    EXPECT_EQ(log.count("[Information] No update from server !\n"), 1u);
+    EXPECT_EQ(log.count("[Information] 9 similar lines left out\n"), 1u);
 }
 
 TEST_F(GameStep, TheFusionSetUpBringsALongLivedObjectWhoseDrawingFollowsItsAge) {

@@ -205,8 +205,9 @@ TEST_F(Agents, SecondClientIsRefusedWhileTheFirstKeepsWorking) {
     Buffer accepted = payload(7);
     first.writeServerACK(accepted);
     ASSERT_TRUE(log.waitFor("[Information] client got ACK for: 1\n"));
-    // The second client's request reached the socket first, so it has been handled by now.
-    EXPECT_EQ(log.count("[Warning] cannot add client at message reception!\n"), 2u);
+    // The second client's request reached the socket first, so it has been handled by now;
+    // within the same second the refusal is not written again.
+    EXPECT_EQ(log.count("[Warning] cannot add client at message reception!\n"), 1u);
     EXPECT_EQ(log.count("[Information] client got ACK for: "), 1u);
 
     std::unique_ptr<Buffer> request = nextRequest(*server);
@@ -294,7 +295,7 @@ TEST_F(Agents, ClientIgnoresDatagramsFromAnyoneButItsServer) {
     EXPECT_EQ(value, 1);
     const std::string dropped = "[Warning] client dropped a datagram from 127.0.0.1 Port: " +
                                 std::to_string(stranger->getLocalPort()) + ", which is not its server\n";
-    EXPECT_EQ(log.count(dropped), 2u);
+    EXPECT_EQ(log.count(dropped), 1u) << "the second drop within a second is only counted";
     EXPECT_EQ(log.count("[Information] client got ACK for: "), 0u);
 }
 

@@ -141,6 +141,7 @@ TEST_F(HostileTraffic, AServerWithItsClientIgnoresAStrangersFloodAndServesTheCli
     connectClient();
     UdpPeer stranger;
     Flood flood(stranger);
+    const std::size_t logBefore = log.text().size();
     {
         // The client keeps its registration alive meanwhile, as a playing client does.
         std::atomic<bool> flooding{true};
@@ -184,6 +185,8 @@ TEST_F(HostileTraffic, AServerWithItsClientIgnoresAStrangersFloodAndServesTheCli
     }
     EXPECT_TRUE(log.waitFor("[Information] client got ACK for: "));
     EXPECT_GT(log.count("[Warning] cannot add client at message reception!"), 0u);
+    // A stranger's lines are written once a second at most: the log hardly grows.
+    EXPECT_LT(log.text().size() - logBefore, 200u * 1024u);
 }
 
 TEST_F(HostileTraffic, AServerReadsEveryKindAndGarbageFromItsOwnClientAndStillAnswers) {
@@ -244,23 +247,27 @@ TEST_F(HostileTraffic, AClientDropsStateMessagesAndGarbageFromAStrangerAndKeepsI
         flood.send(clientPort, message(-1, std::numeric_limits<unsigned long long>::max() - i, 1));
     }
     EXPECT_GT(flood.sent, 80000);
-    ASSERT_TRUE(
-        eventually([&] { return log.count("[Warning] client dropped a datagram from") >= 1000; }, 20s));
 
+    // The server's states come after the flood; UDP may drop some while the client's socket is
+    // still full of it, so the server keeps sending. Its first state (number 0) is not shown.
     Buffer b(agentBufferSize);
-    EXPECT_FALSE(client->readLastServer(b)) << "a stranger's datagram reached the mailbox";
-    // The server's first state (number 0) is not shown; its second one is.
-    for (int value : {6, 7}) {
-        Buffer state(64);
-        state.add(value);
-        server->broadcastMessageNACK(state);
-    }
     unsigned long long number = 0;
-    ASSERT_TRUE(eventually([&] { return client->readLastServer(b, number); }));
+    int sent = 5;
+    ASSERT_TRUE(eventually(
+        [&] {
+            Buffer state(64);
+            state.add(++sent);
+            server->broadcastMessageNACK(state);
+            return client->readLastServer(b, number);
+        },
+        20s));
     int value = 0;
     EXPECT_TRUE(b.get(value));
-    EXPECT_EQ(value, 7);
-    EXPECT_EQ(number, 1u);
+    EXPECT_GT(value, 6) << "a stranger's datagram reached the mailbox";
+    EXPECT_EQ(number, static_cast<unsigned long long>(value - 6));
+    EXPECT_GT(log.count("[Warning] client dropped a datagram from"), 0u);
+    // A stranger's lines are written once a second at most: the log hardly grows.
+    EXPECT_LT(log.text().size(), 200u * 1024u);
 }
 
 } // namespace

@@ -218,7 +218,9 @@ TEST_F(NetworkedGameWithQuickServer, AClickInTheClientFiresTheBulletOnTheServerA
     ASSERT_TRUE(serverGame.waitForLogLine(managerRequest, 15s)) << serverGame.describe();
     EXPECT_EQ(serverGame.logLinesStartingWith(managerRequest),
               std::vector<std::string>{"Manager request - Buffer size: 8082Buffer length: 50"});
-    EXPECT_EQ(serverGame.countLogLines("[Success] server got message! Type is: 0"), 1u);
+    // A slow acknowledgement makes the client send the request again; it is handled once all
+    // the same (the one line above).
+    EXPECT_GE(serverGame.countLogLines("[Success] server got message! Type is: 0"), 1u);
     EXPECT_TRUE(clientGame.waitForLogLine("[Information] client got ACK for: ", 15s))
         << clientGame.describe();
 
