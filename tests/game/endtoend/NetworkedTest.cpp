@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -395,8 +396,14 @@ TEST(GameClientStatus, WaitingForTheServerThenNothingWhileStatesComeThenServerLo
     EXPECT_TRUE(waitUntil([&] { return (band = statusBand(window->capture())).lit == 0; }, 10s))
         << "lit " << band.lit << ", rightmost " << band.rightmost;
 
-    // "Server lost": eleven characters.
+    // "Server lost": eleven characters, about two seconds after the last state.
     server.setSending(false);
+    const auto stopped = std::chrono::steady_clock::now();
+    // Not at once: a picture taken well within the two seconds shows no line yet.
+    const StatusBand justAfter = statusBand(window->capture());
+    if (std::chrono::steady_clock::now() - stopped < 1500ms) {
+        EXPECT_EQ(justAfter.lit, 0) << "the line came before two seconds without a state";
+    }
     EXPECT_TRUE(waitUntil(
         [&] {
             band = statusBand(window->capture());
@@ -404,6 +411,11 @@ TEST(GameClientStatus, WaitingForTheServerThenNothingWhileStatesComeThenServerLo
         },
         10s))
         << "lit " << band.lit << ", rightmost " << band.rightmost;
+    std::cout << "[ measured ] \"Server lost\" seen "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                       stopped)
+                     .count()
+              << " ms after the last state" << std::endl;
 
     // States again: the line goes again.
     server.setSending(true);
