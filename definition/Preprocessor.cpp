@@ -114,7 +114,7 @@ bool Preprocessor::processInclude(const std::string& fileName) {
 }
 
 bool Preprocessor::getStringFromFile(const std::string& fileName, std::string& out) {
-    if (!TextFile::read(fileName, out)) {
+    if (!TextFile::read(fileName, out, DataFile::shaderSourceLimit)) {
         Log() << "[Error] unable to open file";
         return false;
     }

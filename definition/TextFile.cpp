@@ -1,27 +1,28 @@
 #include "definition/TextFile.h"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <string_view>
 
 namespace korvum {
 
-bool TextFile::read(const std::string& fileName, std::string& out) {
-    std::error_code error;
-    if (std::filesystem::is_directory(fileName, error)) {
+bool TextFile::read(const std::string& fileName, std::string& out, std::size_t limit) {
+    std::string bytes;
+    if (DataFile::read(fileName, limit, bytes) != DataFile::Result::Read) {
         return false;
     }
-    std::ifstream file(fileName);
-    if (!file) {
-        return false;
-    }
-    std::string line;
-    while (std::getline(file, line)) {
+    const std::string_view text(bytes);
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+            line.remove_suffix(1);
         }
         out += line;
         out += '\n';
+        start = next;
     }
     return true;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+#include "foundation/DataFile.h"
 
 namespace korvum {
 
@@ -8,9 +11,11 @@ namespace korvum {
 class TextFile {
 public:
     // Appends every line of the file to out, each followed by one line feed; a carriage
-    // return just before a line feed is dropped. False (out untouched) if the file cannot
-    // be opened or is a directory.
-    static bool read(const std::string& fileName, std::string& out);
+    // return just before a line feed is dropped. False (out untouched) if the file cannot be
+    // opened, or, after its "[ERROR]" line, when it is no regular file or larger than limit
+    // (see DataFile).
+    static bool read(const std::string& fileName, std::string& out,
+                     std::size_t limit = DataFile::definitionLimit);
 };
 
 } // namespace korvum

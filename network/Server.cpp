@@ -58,22 +58,35 @@ bool Server::receiveMessage(Buffer& b, int& clientIndex) {
         return false;
     }
     stub.linkSocket(socket);
+    const std::string sender =
+        "[Information] " + std::string(Socket::clientLabel) + Socket::describe(stub.address);
+    // A registered client's sender line comes first, as always; a newcomer's once it is taken.
+    const bool known = isRegistered(stub);
+    if (known) {
+        Log() << sender;
+    }
     if (checkAddClient(stub, clientIndex)) {
-        Log() << "[Information] " << Socket::clientLabel << Socket::describe(stub.address);
+        if (!known) {
+            Log() << sender;
+        }
         return true;
     }
     // A stranger can send any number of datagrams: its lines are written once a second at most.
-    Log(strangerLines.sender) << "[Information] " << Socket::clientLabel << Socket::describe(stub.address);
+    Log(strangerLines.sender) << sender;
     Log(strangerLines.refused) << "[Warning] cannot add client at message reception!";
     clientIndex = -1;
     return true;
 }
 
-bool Server::checkAddClient(ClientStub& stub, int& index) {
-    const Clock::time_point now = Clock::now();
-    const bool known = std::any_of(clients.begin(), clients.end(), [&](const ClientStub& client) {
+bool Server::isRegistered(const ClientStub& stub) const {
+    return std::any_of(clients.begin(), clients.end(), [&](const ClientStub& client) {
         return client.isActive && client.address == stub.address;
     });
+}
+
+bool Server::checkAddClient(ClientStub& stub, int& index) {
+    const Clock::time_point now = Clock::now();
+    const bool known = isRegistered(stub);
     // Only active entries are compared: an unused entry's zero address is nobody's.
     const auto same = [&](const ClientStub& client) {
         return known ? client == stub

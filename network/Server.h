@@ -73,6 +73,7 @@ private:
     };
 
     bool isEntry(int i) const { return i >= 0 && i < clientCount; }
+    bool isRegistered(const ClientStub& stub) const;
     void acknowledge(unsigned long long number, int clientIndex);
     void fillEntry(int i, const ClientStub& stub, Clock::time_point now);
     // Handles a datagram's header from entry clientIndex; true when its payload is to be queued.

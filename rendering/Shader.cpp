@@ -1,10 +1,10 @@
 #include "rendering/Shader.h"
 
+#include "definition/TextFile.h"
 #include "foundation/Log.h"
 #include "rendering/GLEntryPoint.h"
 #include "rendering/OpenGLError.h"
 
-#include <fstream>
 #include <iostream>
 
 using korvum::Log;
@@ -52,19 +52,9 @@ void Shader::setFileName(const std::string& name) {
 }
 
 bool Shader::read() {
-    std::ifstream file(fileName);
-    if (!file.is_open()) {
+    if (!korvum::TextFile::read(fileName, source, korvum::DataFile::shaderSourceLimit)) {
         Log() << "[ERROR] unable to open source file";
         return false;
-    }
-    std::string line;
-    while (std::getline(file, line)) {
-        // Text-mode reading: a carriage return before the line end is not part of the line.
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        source += line;
-        source += '\n';
     }
     return true;
 }

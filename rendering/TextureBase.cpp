@@ -1,11 +1,14 @@
 #include "rendering/TextureBase.h"
 
-#include "foundation/Log.h"
 #include "rendering/GLEntryPoint.h"
 #include "rendering/TextureManager.h"
 
+#include "foundation/DataFile.h"
+#include "foundation/Log.h"
+
 #include <lodepng.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace korvum {
@@ -16,13 +19,50 @@ TextureBase::~TextureBase() {
     }
 }
 
+namespace {
+
+// The decoder's code for a file it cannot open.
+constexpr unsigned fileNotOpened = 78;
+
+void printDecoderError(unsigned error) {
+    Log() << "[ERROR] decoder error " << error << ": " << lodepng_error_text(error);
+}
+
+} // namespace
+
 bool TextureBase::load(const std::string& fileName) {
-    std::vector<unsigned char> pixels;
+    std::string file;
+    const DataFile::Result read = DataFile::read(fileName, DataFile::imageLimit, file);
+    if (read != DataFile::Result::Read) {
+        if (read == DataFile::Result::Missing) {
+            printDecoderError(fileNotOpened);
+        }
+        return false;
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+    // The size comes from the header, before anything is decoded.
     unsigned decodedWidth = 0;
     unsigned decodedHeight = 0;
-    const unsigned error = lodepng::decode(pixels, decodedWidth, decodedHeight, fileName);
+    lodepng::State header;
+    unsigned error = lodepng_inspect(&decodedWidth, &decodedHeight, &header, bytes, file.size());
     if (error != 0) {
-        Log() << "[ERROR] decoder error " << error << ": " << lodepng_error_text(error);
+        printDecoderError(error);
+        return false;
+    }
+    GLint largestSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestSide);
+    const std::uint64_t pixelCount = std::uint64_t{decodedWidth} * decodedHeight;
+    if (decodedWidth > static_cast<unsigned>(largestSide) ||
+        decodedHeight > static_cast<unsigned>(largestSide) || pixelCount > maxPixels) {
+        Log() << "[ERROR] image " << fileName << " of " << decodedWidth << " x " << decodedHeight
+              << " pixels is larger than a texture may be here (" << largestSide << " a side, " << maxPixels
+              << " pixels)";
+        return false;
+    }
+    std::vector<unsigned char> pixels;
+    error = lodepng::decode(pixels, decodedWidth, decodedHeight, bytes, file.size());
+    if (error != 0) {
+        printDecoderError(error);
         return false;
     }
     width = decodedWidth;

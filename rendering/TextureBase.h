@@ -18,6 +18,11 @@ class TextureBase : public Texture {
     TextureBase(const TextureBase&) = delete;
     TextureBase& operator=(const TextureBase&) = delete;
 
+    // Images with more pixels are refused before decoding (4 bytes each once decoded).
+    static constexpr std::uint64_t maxPixels = std::uint64_t{4096} * 4096;
+
+    // Refuses, before decoding it, an image larger than the context's largest texture side
+    // or than maxPixels.
     bool load(const std::string& fileName);
     void activateDraw() override;
     void dump() const override;

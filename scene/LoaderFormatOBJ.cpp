@@ -1,9 +1,9 @@
 #include "scene/LoaderFormatOBJ.h"
 
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "foundation/DataFile.h"
 #include "geometry/MaterialBase.h"
 #include "geometry/Shape.h"
 #include "geometry/ShapeIndexed.h"
@@ -22,21 +22,6 @@ namespace {
 
 const char* const DEFAULT_PROGRAM = "Wood";
 const char* const TEXTURED_PROGRAM = "MapTextured";
-
-// The whole file, or false when it cannot be opened.
-bool readWholeFile(const std::string& fileName, std::string& text) {
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file) {
-        return false;
-    }
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    file.seekg(0, std::ios::beg);
-    text.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    return true;
-}
 
 // Everything before the extension of the last path element.
 std::string withoutExtension(const std::string& name) {
@@ -127,7 +112,7 @@ bool LoaderFormatOBJ::loadFile(const std::string& modelFile) {
         std::cout << "[Information] Loading file: " << modelFile << std::endl;
     }
     std::string text;
-    if (!readWholeFile(modelFile, text)) {
+    if (DataFile::read(modelFile, DataFile::modelLimit, text) != DataFile::Result::Read) {
         std::cout << "[ERROR] file for model not found: " << modelFile << std::endl;
         return false;
     }
@@ -153,7 +138,7 @@ bool LoaderFormatOBJ::loadMaterial(const std::string& modelFile) {
         std::cout << "[Information] Loading Material descriptor file: " << fileName << std::endl;
     }
     std::string text;
-    if (!readWholeFile(fileName, text)) {
+    if (DataFile::read(fileName, DataFile::definitionLimit, text) != DataFile::Result::Read) {
         std::cout << "[ERROR] file for model not found: " << fileName << std::endl;
         return false;
     }

@@ -1,8 +1,9 @@
 #include "scene/ModelManager.h"
 
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
+#include "foundation/DataFile.h"
 #include "foundation/Log.h"
 #include "scene/IClone3D.h"
 #include "scene/IHandler3D.h"
@@ -34,11 +35,12 @@ void ModelManager::dump() const {
 
 bool ModelManager::loadModels(const std::string& fileName) {
     Log() << "[Information] Attempting to open model descriptor: " << fileName;
-    std::ifstream list(path + fileName);
-    if (!list) {
+    std::string text;
+    if (DataFile::read(path + fileName, DataFile::definitionLimit, text) != DataFile::Result::Read) {
         Log() << "[ERROR] model descriptor not found";
         return false;
     }
+    std::istringstream list(text);
     int count = 0;
     list >> count;
     Log() << "[Information] found models list: " << count << " item(s)";

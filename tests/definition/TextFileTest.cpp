@@ -1,4 +1,5 @@
 #include "definition/TextFile.h"
+#include "tests/support/CoutCapture.h"
 #include "tests/support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -39,9 +40,24 @@ TEST(TextFile, ReadsLinesWithOneLineFeedEach) {
 TEST(TextFile, MissingFileOrDirectoryFails) {
     TemporaryDirectory directory;
     std::string out = "kept";
+    CoutCapture capture;
     EXPECT_FALSE(TextFile::read(directory.path().string() + "/absent.txt", out));
+    EXPECT_EQ(capture.text(), "");
     EXPECT_FALSE(TextFile::read(directory.path(), out));
+    EXPECT_EQ(capture.text(),
+              "[ERROR] unable to read " + directory.path().string() + ": not a regular file\n");
     EXPECT_EQ(out, "kept");
+}
+
+TEST(TextFile, ALongerFileThanItsLimitIsRefused) {
+    TemporaryDirectory directory;
+    const std::string file = directory.write("long.def", std::string(100, 'x') + "\n").string();
+    std::string out;
+    CoutCapture capture;
+    EXPECT_FALSE(TextFile::read(file, out, 100));
+    EXPECT_EQ(capture.text(), "[ERROR] unable to read " + file + ": larger than 100 bytes\n");
+    EXPECT_TRUE(TextFile::read(file, out, 101));
+    EXPECT_EQ(out, std::string(100, 'x') + "\n");
 }
 
 } // namespace

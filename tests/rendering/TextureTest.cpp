@@ -6,6 +6,7 @@
 #include "tests/rendering/TestShaders.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/GlContext.h"
+#include "tests/support/PngClaiming.h"
 
 #include <gmock/gmock.h>
 #include <lodepng.h>
@@ -211,4 +212,31 @@ TEST_F(TextureTest, MissingOrBrokenFileGivesThreeLinesEveryTime) {
     const unsigned missingCode = 78; // LodePNG: failed to open file for reading
     EXPECT_EQ(lines(out.text())[0], "[ERROR] decoder error " + std::to_string(missingCode) + ": " +
                                         lodepng_error_text(missingCode));
+}
+
+TEST_F(TextureTest, ImagesLargerThanATextureMayBeAreRefusedFromTheirHeader) {
+    GLint largestSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestSide);
+    ASSERT_GT(largestSide, 0);
+    struct Case {
+        const char* name;
+        unsigned width;
+        unsigned height;
+    };
+    const unsigned beyondSide = static_cast<unsigned>(largestSide) + 1;
+    // 16000 x 16000 fits the side of most contexts; its 1 GB of pixels is what is refused.
+    for (const Case& c : {Case{"wide", beyondSide, 1}, Case{"huge", 16000, 16000}}) {
+        SCOPED_TRACE(c.name);
+        const std::string file = (directory / c.name).string() + ".png";
+        files->write(std::string(c.name) + ".png", pngClaiming(c.width, c.height));
+        CoutCapture out;
+        EXPECT_EQ(TextureManager::getInstance()->getTexture(c.name), nullptr);
+        EXPECT_THAT(lines(out.text()),
+                    ElementsAre("[ERROR] image " + file + " of " + std::to_string(c.width) + " x " +
+                                    std::to_string(c.height) +
+                                    " pixels is larger than a texture may be here (" +
+                                    std::to_string(largestSide) + " a side, 16777216 pixels)",
+                                std::string("[ERROR] Texture not loaded: ") + c.name,
+                                "[ERROR] filename information: " + file));
+    }
 }

@@ -15,6 +15,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,6 +130,9 @@ public:
     // After the end: the exit status, or -1 when a signal ended the process.
     int exitStatus() const { return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
+    // After the end: the most memory the process ever had resident, in kilobytes.
+    long peakResidentKilobytes() const { return ended ? usage.ru_maxrss : 0; }
+
 private:
     static std::vector<std::string>
     mergedEnvironment(const std::vector<std::pair<std::string, std::string>>& added) {
@@ -160,7 +164,7 @@ private:
 
     // True when the process has ended.
     bool reap(bool block) {
-        const pid_t result = waitpid(processId, &status, block ? 0 : WNOHANG);
+        const pid_t result = wait4(processId, &status, block ? 0 : WNOHANG, &usage);
         if (result == processId || result < 0) {
             ended = true;
         }
@@ -169,6 +173,7 @@ private:
 
     pid_t processId = -1;
     int status = 0;
+    struct rusage usage {};
     bool ended = false;
 };
 

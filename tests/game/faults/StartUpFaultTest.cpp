@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "tests/game/endtoend/GameInstallation.h"
+#include "tests/game/faults/FaultLines.h"
 #include "tests/network/UdpPeer.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using endtoend::GameInstallation;
 using namespace std::chrono_literals;
 
@@ -188,39 +188,6 @@ const std::vector<StartUpFault>& faults() {
     return table;
 }
 
-std::vector<std::string> consoleAndLogLines(const GameInstallation& game) {
-    std::vector<std::string> lines = endtoend::linesOf(game.consoleText());
-    // The log is in the data directory, or next to the executable when path.def names none.
-    for (const fs::path& directory : {game.data(), game.bin()}) {
-        for (const auto& entry : fs::directory_iterator(directory)) {
-            if (entry.path().extension() == ".log") {
-                const std::vector<std::string> log = endtoend::linesOf(endtoend::readFile(entry.path()));
-                lines.insert(lines.end(), log.begin(), log.end());
-            }
-        }
-    }
-    return lines;
-}
-
-// The expected lines found in order; the first one missing otherwise.
-std::string firstMissingLine(const std::vector<std::string>& lines, const std::vector<std::string>& expected,
-                             const std::string& data) {
-    std::size_t at = 0;
-    for (std::string wanted : expected) {
-        for (std::size_t p = wanted.find("<data>"); p != std::string::npos; p = wanted.find("<data>")) {
-            wanted.replace(p, 6, data);
-        }
-        while (at < lines.size() && lines[at] != wanted) {
-            ++at;
-        }
-        if (at == lines.size()) {
-            return wanted;
-        }
-        ++at;
-    }
-    return {};
-}
-
 TEST(StartUpFaults, EachFaultGivesItsMessageThenTheFallbackOrStatusOne) {
     XvfbDisplay display;
     ASSERT_TRUE(display.isReady());
@@ -252,7 +219,7 @@ TEST(StartUpFaults, EachFaultGivesItsMessageThenTheFallbackOrStatusOne) {
             process.wait(10s);
         }
         const std::string missing =
-            firstMissingLine(consoleAndLogLines(game), fault.lines, game.data().string() + "/");
+            faults::firstMissingLine(faults::consoleAndLogLines(game), fault.lines, game);
         EXPECT_EQ(missing, "") << game.describe();
     }
 }
