@@ -4,8 +4,10 @@
 
 #include <GLFW/glfw3.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <span>
@@ -725,8 +727,24 @@ bool Application3D::initLog() {
         endLog();
     }
     const std::tm localTime = Platform::localTime(std::time(nullptr));
-    const std::string baseName = path + makeLogBaseName(applicationName, localTime);
-    const std::string fileName = createLogFile(baseName);
+    std::string baseName = path + makeLogBaseName(applicationName, localTime);
+    std::string fileName = createLogFile(baseName);
+    std::error_code error;
+    if (fileName.empty() && std::filesystem::is_directory(path, error)) {
+        // An installed game's data directory is not the player's to write: the log goes to
+        // the player's state directory instead.
+        const std::string state = logStateDirectory(applicationName);
+        if (!state.empty() && (std::filesystem::create_directories(state, error) || !error)) {
+            const std::string stateBase = state + makeLogBaseName(applicationName, localTime);
+            const std::string stateFile = createLogFile(stateBase);
+            if (!stateFile.empty()) {
+                std::printf("[information] data directory %s is not writable: the log goes to %s\n",
+                            path.c_str(), state.c_str());
+                baseName = stateBase;
+                fileName = stateFile;
+            }
+        }
+    }
 
     std::printf("[information] log is now directed to file %s\n",
                 fileName.empty() ? (baseName + ".log").c_str() : fileName.c_str());
@@ -744,6 +762,22 @@ bool Application3D::initLog() {
         Log() << "[information] Start logging events on 'out' flow stream";
     }
     return true;
+}
+
+std::string Application3D::logStateDirectory(const std::string& name) {
+    std::string folder = name;
+    for (char& c : folder) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr && state[0] == '/') {
+        return std::string(state) + "/" + folder + "/";
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        return std::string(home) + "/.local/state/" + folder + "/";
+    }
+    return std::string();
 }
 
 bool Application3D::endLog() {

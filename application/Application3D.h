@@ -91,6 +91,9 @@ class Application3D : public Object {
 
     // Full file name of the running executable; empty if unknown.
     static std::string getExecutableName();
+    // Where the log goes when the data directory cannot hold it: $XDG_STATE_HOME/<name>/, or
+    // else ~/.local/state/<name>/, the name in lower case; empty without either variable.
+    static std::string logStateDirectory(const std::string& name);
     // "<name>_YYYY_MM_DD_hh-mm-ss" for the given local time.
     static std::string makeLogBaseName(const std::string& name, const std::tm& localTime);
 

@@ -380,6 +380,7 @@ bool ApplicationVortall::initTextBanner() {
     TextProvider provider;
     provider.lineLength = 10;
     provider.lineWidth = provider.baseSize * 10.0f;
+    provider.wrapBetweenWords = true; // "connect / ed" would read badly
     provider.font = font.get();
     Log() << "creation message banner";
 

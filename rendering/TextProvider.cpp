@@ -36,20 +36,47 @@ std::unique_ptr<Shape3D> TextProvider::createQuadMessage(const std::string& text
     Shape* shape = new Shape();
     message->setShape(shape);
 
+    auto signOf = [&](unsigned char c) {
+        const TextSign* sign = font->getSign(c);
+        return sign != nullptr ? sign : shield;
+    };
+    auto widthOf = [&](const TextSign* sign) {
+        return (sign->uMax - sign->uMin) * baseSize / referenceWidth;
+    };
+    // The width of the word that starts at index i: up to the next blank, bytes above 127 skipped.
+    auto wordWidth = [&](std::size_t i) {
+        float width = 0.0f;
+        for (; i < text.size() && text[i] != ' '; ++i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            width += c < 128 ? widthOf(signOf(c)) : 0.0f;
+        }
+        return width;
+    };
+
     float x = 0.0f;
     float y = 0.0f;
-    for (const char character : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char character = text[i];
         const unsigned char c = static_cast<unsigned char>(character);
         if (c >= 128) {
             Log() << "[Warning] Char out of bounds :";
             continue;
         }
         Log::detail(*this) << "[Information] Char: " << character << " / " << static_cast<int>(c);
-        const TextSign* sign = font->getSign(c);
-        if (sign == nullptr) {
-            sign = shield;
+        const TextSign* sign = signOf(c);
+        const float w = widthOf(sign);
+        if (wrapBetweenWords && c == ' ') {
+            if (x + w > lineWidth) {
+                // The blank where a line breaks is not drawn: the next word starts the line.
+                x = 0.0f;
+                y -= lineThickness;
+                continue;
+            }
+        } else if (wrapBetweenWords && x > 0.0f && (i == 0 || text[i - 1] == ' ') &&
+                   x + wordWidth(i) > lineWidth) {
+            x = 0.0f;
+            y -= lineThickness;
         }
-        const float w = (sign->uMax - sign->uMin) * baseSize / referenceWidth;
         if (x + w > lineWidth) {
             x = 0.0f;
             y -= lineThickness;

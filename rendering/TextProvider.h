@@ -32,6 +32,9 @@ class TextProvider : public Object {
     float lineWidth = baseSizeDefault * lineLengthDefault;
     float lineThickness = baseSizeDefault * lineThicknessRatioDefault;
     float lineThicknessRatio = lineThicknessRatioDefault;
+    // When set, a line breaks at the blank before a word that would pass lineWidth (a word
+    // longer than a line still breaks inside); by default it breaks between any two signs.
+    bool wrapBetweenWords = false;
 };
 
 } // namespace korvum

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -369,7 +370,27 @@ TEST(Log, ASecondStartEndsTheFirstLogBeforeOpeningItsOwn) {
     EXPECT_EQ(contents, (std::multiset<std::string>{start + "first\n" + end, start + "second\n" + end}));
 }
 
-TEST(Log, AnUnwritableDirectoryKeepsTheConsole) {
+// Sets (or, given null, removes) an environment variable for the life of the object.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const char* value) : name(name) {
+        if (const char* old = std::getenv(name)) {
+            previous = old;
+        }
+        value != nullptr ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~EnvironmentVariable() { previous ? setenv(name, previous->c_str(), 1) : unsetenv(name); }
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+TEST(Log, AnUnwritableDirectoryWithoutAStateDirectoryKeepsTheConsole) {
+    const EnvironmentVariable noState("XDG_STATE_HOME", nullptr);
+    const EnvironmentVariable noHome("HOME", nullptr);
     Application3D application;
     application.path = "/proc/";
     application.applicationName = "Unit";
@@ -377,6 +398,54 @@ TEST(Log, AnUnwritableDirectoryKeepsTheConsole) {
     EXPECT_TRUE(application.initLog());
     EXPECT_EQ(std::cout.rdbuf(), console);
     EXPECT_TRUE(application.endLog());
+}
+
+TEST(Log, AnUnwritableDirectoryLogsIntoTheStateDirectory) {
+    TemporaryDirectory state;
+    std::string stateHomeName = state.name();
+    stateHomeName.pop_back(); // without its final separator, as a variable holds it
+    const EnvironmentVariable stateHome("XDG_STATE_HOME", stateHomeName.c_str());
+    Application3D application;
+    application.path = "/proc/";
+    application.applicationName = "Unit";
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(application.initLog());
+    std::cout << "a line for the log" << std::endl;
+    ASSERT_TRUE(application.endLog());
+    const std::string console = testing::internal::GetCapturedStdout();
+
+    const std::string directory = state.name() + "unit/";
+    const std::vector<std::string> logs = logFilesIn(directory);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(readFile(directory + logs[0]), "[information] Start logging events on 'out' flow stream\n"
+                                             "a line for the log\n"
+                                             "[information] End logging events\n");
+    EXPECT_NE(console.find("[information] data directory /proc/ is not writable: the log goes to " +
+                           directory + "\n[information] log is now directed to file " + directory + logs[0] +
+                           "\n"),
+              std::string::npos)
+        << console;
+}
+
+TEST(Log, TheStateDirectoryComesFromXdgStateHomeOrElseHome) {
+    struct Case {
+        const char* state;
+        const char* home;
+        std::string directory;
+    };
+    const Case cases[] = {
+        {"/srv/state", "/home/player", "/srv/state/vortall/"},
+        {"relative/state", "/home/player", "/home/player/.local/state/vortall/"},
+        {nullptr, "/home/player", "/home/player/.local/state/vortall/"},
+        {"", "/home/player", "/home/player/.local/state/vortall/"},
+        {nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.directory);
+        const EnvironmentVariable state("XDG_STATE_HOME", c.state);
+        const EnvironmentVariable home("HOME", c.home);
+        EXPECT_EQ(Application3D::logStateDirectory("Vortall"), c.directory);
+    }
 }
 
 TEST(Log, EndWithoutStartFails) {

@@ -282,6 +282,7 @@ std::vector<float> quadsOf(const std::string& text) {
     TextProvider provider;
     provider.lineLength = 10;
     provider.lineWidth = provider.baseSize * 10.0f;
+    provider.wrapBetweenWords = true; // the banner's lines hold whole words
     provider.font = &font;
     std::unique_ptr<Shape3D> quads = provider.createQuadMessage(text);
     EXPECT_TRUE(quads);

@@ -5,6 +5,7 @@
 #include "rendering/ShaderProgramBase.h"
 #include "rendering/ShaderProgramManager.h"
 #include "rendering/TextFont.h"
+#include "rendering/TextureManager.h"
 #include "scene/Shape3D.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/GlContext.h"
@@ -196,6 +197,106 @@ TEST_F(TextProviderTest, UnusableRequestsGiveNoObject) {
         CoutCapture capture;
         EXPECT_EQ(local.createQuadMessage(c.text), nullptr);
         EXPECT_EQ(capture.text(), c.message);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TextProviderTest, BetweenWordsALineBreaksAtTheBlankBeforeTheWordThatWouldPassIt) {
+    struct Case {
+        const char* text;
+        float lineWidth;
+        std::vector<Quad> quads;
+    };
+    // Signs: "W" 0.3 wide, "O" 0.1, a blank (no sign: "?") 0.05 wide and high.
+    const Case cases[] = {
+        // The blank fits at the end of the first line; the second word goes below whole.
+        {"WW WW",
+         1.0f,
+         {{0.0f, 0.0f, 0.3f, 0.1f},
+          {0.3f, 0.0f, 0.3f, 0.1f},
+          {0.6f, 0.0f, 0.05f, 0.05f},
+          {0.0f, -0.15f, 0.3f, 0.1f},
+          {0.3f, -0.15f, 0.3f, 0.1f}}},
+        // The blank where the line breaks is not drawn.
+        {"WWW OO",
+         0.92f,
+         {{0.0f, 0.0f, 0.3f, 0.1f},
+          {0.3f, 0.0f, 0.3f, 0.1f},
+          {0.6f, 0.0f, 0.3f, 0.1f},
+          {0.0f, -0.15f, 0.1f, 0.1f},
+          {0.1f, -0.15f, 0.1f, 0.1f}}},
+        // A word longer than a line starts a line and still breaks inside.
+        {"O WWWW",
+         1.0f,
+         {{0.0f, 0.0f, 0.1f, 0.1f},
+          {0.1f, 0.0f, 0.05f, 0.05f},
+          {0.0f, -0.15f, 0.3f, 0.1f},
+          {0.3f, -0.15f, 0.3f, 0.1f},
+          {0.6f, -0.15f, 0.3f, 0.1f},
+          {0.0f, -0.3f, 0.3f, 0.1f}}},
+        // Words that fit stay on one line.
+        {"O O", 1.0f, {{0.0f, 0.0f, 0.1f, 0.1f}, {0.1f, 0.0f, 0.05f, 0.05f}, {0.15f, 0.0f, 0.1f, 0.1f}}},
+    };
+    provider.wrapBetweenWords = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        provider.lineWidth = c.lineWidth;
+        std::unique_ptr<Shape3D> message = provider.createQuadMessage(c.text);
+        ASSERT_NE(message, nullptr);
+        expectQuads(quadsOf(*message), c.quads);
+    }
+}
+
+// The game's banner with the shipped font: the lines hold whole words.
+class BannerLinesTest : public GlTest {};
+
+TEST_F(BannerLinesTest, TheRoleBannersBreakBetweenWords) {
+    const std::string data = std::string(VORTALL_SOURCE_DIR) + "/data/";
+    korvum::TextureManager::getInstance()->setPath(data);
+    auto* manager = korvum::ShaderProgramManager::getInstance();
+    manager->setPath(data + "Shaders/");
+    TextFont font;
+    font.setShaderProgram(static_cast<ShaderProgramBase*>(manager->getProgram("Text")));
+    font.setName("Arial");
+    ASSERT_TRUE(font.importOFT(data));
+    TextProvider banner;
+    banner.lineLength = 10;
+    banner.lineWidth = banner.baseSize * 10.0f;
+    banner.wrapBetweenWords = true;
+    banner.font = &font;
+    for (const std::string text : {"Application is not connected to a network !",
+                                   "Application behaves as server !", "Application behaves as client !"}) {
+        SCOPED_TRACE(text);
+        std::unique_ptr<Shape3D> message = banner.createQuadMessage(text);
+        ASSERT_NE(message, nullptr);
+        const std::vector<Quad> quads = quadsOf(*message);
+        // Walk the text along its quads: a blank at a break has none, every other byte one.
+        std::vector<std::string> lines{""};
+        std::size_t q = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const bool startsLine = q > 0 && q < quads.size() && quads[q].y < quads[q - 1].y;
+            if (text[i] == ' ' && startsLine) {
+                continue; // the next word starts the line
+            }
+            ASSERT_LT(q, quads.size());
+            if (startsLine) {
+                EXPECT_EQ(text[i - 1], ' ')
+                    << "a line breaks inside a word, before \"" << text.substr(i) << "\"";
+                lines.emplace_back();
+            }
+            EXPECT_LE(quads[q].x + quads[q].width, banner.lineWidth + 1e-6f);
+            lines.back() += text[i];
+            ++q;
+        }
+        EXPECT_EQ(q, quads.size());
+        std::string shown;
+        for (const std::string& line : lines) {
+            shown += "[" + line + "]";
+        }
+        EXPECT_GT(lines.size(), 1u) << "the banner is meant to take several lines: " << shown;
     }
 }
 
