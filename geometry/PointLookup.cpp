@@ -136,7 +136,7 @@ ShapeNode*& PointLookup::findOrAdd(const Vector4D& p, bool& created) {
 }
 
 void PointLookup::clear() {
-    keys.clear();
+    std::vector<Key>().swap(keys); // the memory too: a cleared lookup may wait long for its next key
     treeKeys = 0;
     tree.clear();
     exactKeys.clear();

@@ -118,6 +118,8 @@ void ShapeIndexed::transform(const Matrix4D& m) {
         *node->getCenter() *= m;
         node->forgetNearest();
     });
+    // The keys are the old values: the next lookup rebuilds the tree, whose memory goes now.
+    pointsTree.clear();
     pointsTreeStale = true;
 }
 
@@ -220,6 +222,8 @@ bool ShapeIndexed::reduceDetail(float factor) {
     }
     reducing = false;
     destroyDeferred();
+    pointsTree.clear(); // keys of removed and moved points: rebuilt at the next lookup
+    pointsTreeStale = true;
     return reached;
 }
 

@@ -1,9 +1,7 @@
 #include "scene/LoaderFormatOBJ.h"
 
-#include <iostream>
-#include <sstream>
-
 #include "foundation/DataFile.h"
+#include "foundation/Log.h"
 #include "geometry/MaterialBase.h"
 #include "geometry/Shape.h"
 #include "geometry/ShapeIndexed.h"
@@ -98,9 +96,7 @@ MaterialBase* LoaderFormatOBJ::findMaterial(const std::string& name) const {
 }
 
 bool LoaderFormatOBJ::load(std::istream& stream) {
-    if (verbose) {
-        std::cout << "[Information] Loading OBJ model" << std::endl;
-    }
+    Log::detail(*this) << "[Information] Loading OBJ model";
     std::string word;
     stream >> word;
     return loadFile(path + word);
@@ -108,22 +104,20 @@ bool LoaderFormatOBJ::load(std::istream& stream) {
 
 bool LoaderFormatOBJ::loadFile(const std::string& modelFile) {
     loadMaterial(modelFile);
-    if (verbose) {
-        std::cout << "[Information] Loading file: " << modelFile << std::endl;
-    }
+    Log::detail(*this) << "[Information] Loading file: " << modelFile;
     std::string text;
     if (DataFile::read(modelFile, DataFile::modelLimit, text) != DataFile::Result::Read) {
-        std::cout << "[ERROR] file for model not found: " << modelFile << std::endl;
+        Log() << "[ERROR] file for model not found: " << modelFile;
         return false;
     }
-    if (verbose) {
-        std::cout << "[Information] file open" << std::endl;
-    }
+    Log::detail(*this) << "[Information] file open";
     if (!ObjText::forEachLine(text, [this](std::string_view line) { return manageModelLine(line); })) {
         return false;
     }
+    // The text is not needed for the GPU arrays that finalize makes: its memory goes back first.
+    std::string().swap(text);
     if (!currentShape || currentShape->isEmpty()) {
-        std::cout << "[ERROR] model is empty" << std::endl;
+        Log() << "[ERROR] model is empty";
         return false;
     }
     finalize();
@@ -134,24 +128,18 @@ bool LoaderFormatOBJ::loadFile(const std::string& modelFile) {
 
 bool LoaderFormatOBJ::loadMaterial(const std::string& modelFile) {
     const std::string fileName = materialFileName(modelFile);
-    if (verbose) {
-        std::cout << "[Information] Loading Material descriptor file: " << fileName << std::endl;
-    }
+    Log::detail(*this) << "[Information] Loading Material descriptor file: " << fileName;
     std::string text;
     if (DataFile::read(fileName, DataFile::definitionLimit, text) != DataFile::Result::Read) {
-        std::cout << "[ERROR] file for model not found: " << fileName << std::endl;
+        Log() << "[ERROR] file for model not found: " << fileName;
         return false;
     }
-    if (verbose) {
-        std::cout << "[Information] material file open" << std::endl;
-    }
+    Log::detail(*this) << "[Information] material file open";
     ObjText::forEachLine(text, [this](std::string_view line) {
         manageMaterialLine(line);
         return true;
     });
-    if (verbose) {
-        std::cout << "[Information] material file is closed" << std::endl;
-    }
+    Log::detail(*this) << "[Information] material file is closed";
     return true;
 }
 
@@ -162,30 +150,24 @@ void LoaderFormatOBJ::manageMaterialLine(std::string_view line) {
         for (std::string_view token : tokens) {
             bracketed.append("[").append(token).append("]");
         }
-        std::cout << bracketed << std::endl << bracketed << std::endl;
+        Log() << bracketed << '\n' << bracketed;
     }
     const std::string_view statement = tokens.front();
     const std::vector<std::string_view> arguments(tokens.begin() + 1, tokens.end());
     if (statement == "#mapmaterial") {
-        if (verbose) {
-            std::cout << "[Information] mapmaterial request" << std::endl;
-        }
+        Log::detail(*this) << "[Information] mapmaterial request";
         if (!manageMaterialMapShader(arguments)) {
-            std::cout << "[Warning] Material mapping failed!" << std::endl;
+            Log() << "[Warning] Material mapping failed!";
         }
     } else if (statement == "map_Kd") {
-        if (verbose) {
-            std::cout << "[Information] maKd request" << std::endl;
-        }
+        Log::detail(*this) << "[Information] maKd request";
         if (!manageMaterialMapUV(arguments)) {
-            std::cout << "[Warning] Material UV mapping failed!" << std::endl;
+            Log() << "[Warning] Material UV mapping failed!";
         }
     } else if (statement == "newmtl") {
-        if (verbose) {
-            std::cout << "[Information] newmtl request" << std::endl;
-        }
+        Log::detail(*this) << "[Information] newmtl request";
         if (!manageMaterialNew(arguments)) {
-            std::cout << "[Warning] Material creation failed!" << std::endl;
+            Log() << "[Warning] Material creation failed!";
         }
     }
 }
@@ -195,14 +177,11 @@ bool LoaderFormatOBJ::manageMaterialNew(const std::vector<std::string_view>& arg
         return false;
     }
     const std::string name(arguments[0]);
-    if (verbose) {
-        std::cout << "TokenMaterial: [" << name << "]" << std::endl;
-    }
+    Log::detail(*this) << "TokenMaterial: [" << name << "]";
     if (MaterialBase* existing = findMaterial(name)) {
         currentMaterial = existing;
-        std::cout << "[Warning] Material [" << name
-                  << "] already exists cannot be recreated ! It is now the current applicable material"
-                  << std::endl;
+        Log() << "[Warning] Material [" << name
+              << "] already exists cannot be recreated ! It is now the current applicable material";
         return false;
     }
     auto material = std::make_unique<MaterialBase>(name);
@@ -213,29 +192,27 @@ bool LoaderFormatOBJ::manageMaterialNew(const std::vector<std::string_view>& arg
 
 bool LoaderFormatOBJ::manageMaterialMapUV(const std::vector<std::string_view>& arguments) {
     if (!currentMaterial) {
-        std::cout << "[Warning] mapping is not applicable to no material!" << std::endl;
+        Log() << "[Warning] mapping is not applicable to no material!";
         return false;
     }
     if (!currentMaterial->getShaderProgram()) {
         currentMaterial->setShaderProgram(findProgram(TEXTURED_PROGRAM));
         if (!currentMaterial->getShaderProgram()) {
-            std::cout << "[Warning] basic applicable mapping shader is missing!" << std::endl;
+            Log() << "[Warning] basic applicable mapping shader is missing!";
             return false;
         }
     }
     if (arguments.empty() || arguments[0].empty()) {
-        std::cout << "[Warning] mapping is not applicable with no image name!" << std::endl;
+        Log() << "[Warning] mapping is not applicable with no image name!";
         return false;
     }
     const std::string textureName = withoutExtension(std::string(arguments[0]));
     TextureManager* textures = TextureManager::getInstance();
-    if (verbose) {
-        std::cout << "TokenImage: [" << textureName << "]" << std::endl;
-        std::cout << "[Information] Texture manager path: " << textures->getPath() << std::endl;
-    }
+    Log::detail(*this) << "TokenImage: [" << textureName << "]";
+    Log::detail(*this) << "[Information] Texture manager path: " << textures->getPath();
     Texture* texture = textures->getTexture(textureName);
     if (!texture) {
-        std::cout << "[Warning] in loading material, Texture is missing!" << std::endl;
+        Log() << "[Warning] in loading material, Texture is missing!";
         return false;
     }
     currentMaterial->setTexture(texture);
@@ -248,32 +225,22 @@ bool LoaderFormatOBJ::manageMaterialMapShader(const std::vector<std::string_view
         return false;
     }
     const std::string materialName(arguments[0]);
-    if (verbose) {
-        std::cout << "TokenMaterial: [" << materialName << "]" << std::endl;
-    }
+    Log::detail(*this) << "TokenMaterial: [" << materialName << "]";
     if (arguments.size() < 2 || arguments[1].empty()) {
         return false;
     }
     const std::string programName(arguments[1]);
-    if (verbose) {
-        std::cout << "TokenShader: [" << programName << "]" << std::endl;
-    }
+    Log::detail(*this) << "TokenShader: [" << programName << "]";
     ShaderProgramBase* program = findProgram(programName);
     if (!program) {
-        if (verbose) {
-            std::cout << "[ERROR] ShaderProgram does not exist !" << 0 << std::endl;
-        }
+        Log::detail(*this) << "[ERROR] ShaderProgram does not exist !" << 0;
         return false;
     }
-    if (verbose) {
-        std::cout << "ShaderProgram: " << static_cast<const void*>(program) << std::endl;
-    }
+    Log::detail(*this) << "ShaderProgram: " << static_cast<const void*>(program);
     MaterialBase* material = findMaterial(materialName);
     if (!material) {
-        if (verbose) {
-            std::cout << "[Information] Material [" << materialName
-                      << "] does not exists to be mapped, it shall be added" << std::endl;
-        }
+        Log::detail(*this) << "[Information] Material [" << materialName
+                           << "] does not exists to be mapped, it shall be added";
         auto created = std::make_unique<MaterialBase>(materialName);
         material = created.get();
         materials.emplace(materialName, std::move(created));
@@ -295,7 +262,7 @@ bool LoaderFormatOBJ::manageModelLine(std::string_view line) {
     }
     if (keyword == "f") {
         if (!manageCf(line, keywordEnd)) {
-            std::cout << "[ERROR] face ill-formed" << std::endl;
+            Log() << "[ERROR] face ill-formed";
             return false;
         }
         return true;
@@ -325,14 +292,12 @@ bool LoaderFormatOBJ::manageCvx(std::string_view line, std::size_t keywordEnd, s
                                 const char* failure) {
     Vector4D value;
     if (!ObjText::readPoint(line, keywordEnd, value)) {
-        std::cout << failure << std::endl;
+        Log() << failure;
         return false;
     }
     values.push_back(value);
-    if (verbose) {
-        std::cout << "[" << values.size() << "] x: " << value.x << " y: " << value.y << " z: " << value.z
-                  << std::endl;
-    }
+    Log::detail(*this) << "[" << values.size() << "] x: " << value.x << " y: " << value.y
+                       << " z: " << value.z;
     return true;
 }
 
@@ -346,15 +311,11 @@ bool LoaderFormatOBJ::manageCf(std::string_view line, std::size_t keywordEnd) {
             break;
         }
         if (result == ObjText::CornerResult::Malformed) {
-            std::cout
-                << "[ERROR] face index definition not consistent with OBJ specification on v/vt/vn or v//vn"
-                << std::endl;
+            Log()
+                << "[ERROR] face index definition not consistent with OBJ specification on v/vt/vn or v//vn";
             return false;
         }
-        if (verbose) {
-            std::cout << "v: " << corner.position << " vt: " << corner.uv << " vn: " << corner.normal
-                      << std::endl;
-        }
+        Log::detail(*this) << "v: " << corner.position << " vt: " << corner.uv << " vn: " << corner.normal;
         faceCorners.push_back(corner);
     }
     // A fan from the first corner.
@@ -384,33 +345,22 @@ void LoaderFormatOBJ::addFaceTriangle(const ObjText::Corner& a, const ObjText::C
                          lookUp(positions, c.position), nullptr, normalOf(a), normalOf(b), normalOf(c));
     }
     if (!currentShape) {
-        if (verbose) {
-            std::cout << "[information] shape created in face building" << std::endl;
-        }
+        Log::detail(*this) << "[information] shape created in face building";
         createShape3D();
     }
     currentShape->addTriangle(triangle);
 }
 
 void LoaderFormatOBJ::manageCusemtl(std::string_view line, std::size_t keywordEnd) {
-    if (verbose) {
-        std::cout << "[information] Change Material" << std::endl;
-    }
+    Log::detail(*this) << "[information] Change Material";
     const std::string name(ObjText::wordAfter(line, keywordEnd));
-    if (verbose) {
-        std::cout << "[Information] MaterialName: [" << name << "]" << std::endl;
-    }
+    Log::detail(*this) << "[Information] MaterialName: [" << name << "]";
     MaterialBase* material = findMaterial(name);
     if (!material) {
-        if (verbose) {
-            std::cout << "[Warning] material not found: " << name << std::endl;
-        }
+        Log::detail(*this) << "[Warning] material not found: " << name;
         return;
     }
-    if (verbose) {
-        std::cout << "ShaderProgram: [" << static_cast<const void*>(material->getShaderProgram()) << "]"
-                  << std::endl;
-    }
+    Log::detail(*this) << "ShaderProgram: [" << static_cast<const void*>(material->getShaderProgram()) << "]";
     if (!currentShape || !currentShape->isEmpty()) {
         createShape3D();
     }
@@ -424,27 +374,20 @@ void LoaderFormatOBJ::manageCusemtl(std::string_view line, std::size_t keywordEn
 
 void LoaderFormatOBJ::manageSharp(std::string_view line, std::size_t keywordEnd) {
     const std::string_view command = ObjText::wordAfter(line, keywordEnd);
-    if (verbose) {
-        std::cout << "sharp Command: " << command << std::endl;
-    }
+    Log::detail(*this) << "sharp Command: " << command;
     if (command == "shapecenter") {
         placement = AS_MODELLED;
-        if (verbose) {
-            std::cout << "[Information] shapecenter mode applied" << command << std::endl;
-        }
+        Log::detail(*this) << "[Information] shapecenter mode applied" << command;
     } else if (command == "mapuv") {
         uvMapping = true;
-        if (verbose) {
-            std::cout << "[Information] mapuv mode applied" << command << std::endl;
-        }
+        Log::detail(*this) << "[Information] mapuv mode applied" << command;
     }
 }
 
 void LoaderFormatOBJ::createShape3D() {
     if (currentShapeObject && currentShape && currentShape->isEmpty()) {
-        std::cout
-            << "[Warning] At load OBJ Format, attempt to create new shape when previous shape is kept empty !"
-            << std::endl;
+        Log() << "[Warning] At load OBJ Format, attempt to create new shape when previous shape is kept "
+                 "empty !";
         return;
     }
     if (currentShapeObject) {
@@ -462,15 +405,11 @@ void LoaderFormatOBJ::createShape3D() {
 
 void LoaderFormatOBJ::startShapeObject() {
     if (uvMapping) {
-        if (verbose) {
-            std::cout << "[information] Shape created for UV object" << std::endl;
-        }
+        Log::detail(*this) << "[information] Shape created for UV object";
         currentShape = new Shape();
         standaloneShapeObject = std::make_unique<Shape3D>(currentShape);
     } else {
-        if (verbose) {
-            std::cout << "[information] ShapeIndexed created for not UV object" << std::endl;
-        }
+        Log::detail(*this) << "[information] ShapeIndexed created for not UV object";
         auto* indexed = new ShapeIndexed();
         currentShape = indexed;
         standaloneShapeObject = std::make_unique<ShapeIndexed3D>(indexed);
