@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -254,6 +255,100 @@ TEST(ApplicationProcess, EscapeClosesTheWindow) {
     const std::string log = readFile(logFilesIn(installation.data()).front());
     EXPECT_NE(log.find("[information] Position in world: \tv[0]= 0\tv[1]= 0\tv[2]= 0\tv[3]= 0\n"),
               std::string::npos);
+}
+
+// The values printed after a prefix, read as floats.
+std::vector<float> valuesAfter(const std::vector<std::string>& log, const std::string& prefix) {
+    std::vector<float> values;
+    for (const std::string& line : log) {
+        if (line.rfind(prefix, 0) == 0) {
+            std::istringstream in(line.substr(prefix.size()));
+            for (float v = 0.0f; in >> v;) {
+                values.push_back(v);
+            }
+            break;
+        }
+    }
+    return values;
+}
+
+TEST(ApplicationProcess, TheFirstFrameHasTheStartUpStateAndTheCameraTurnedThenMovedIn) {
+    Installation installation;
+    installation.pointToData();
+    installation.configure(closeAfterThreeUpdates);
+    ASSERT_EQ(installation.run(), 0) << installation.consoleText();
+    const std::vector<std::string> log = installation.logLines();
+
+    // Depth test LEQUAL (0x203) clearing to 1; back faces (0x405) culled; blending off with
+    // (SRC_ALPHA 0x302, ONE_MINUS_SRC_ALPHA 0x303) ready; the background colour with alpha 0.
+    const std::string state = "[Information] test GL state: ";
+    const auto line =
+        std::find_if(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(state, 0) == 0; });
+    ASSERT_NE(line, log.end());
+    EXPECT_EQ(*line,
+              state + "depth test 1 function 515 clear 1 / culling 1 face 1029 / blending 0 source 770 770 "
+                      "destination 771 771 / clear colour 0.5 0.5 0.6 0");
+
+    // Turned by 1 about x first, then moved 0.1 along its own z: the move stays unturned.
+    const std::vector<float> view = valuesAfter(log, "[Information] test view:");
+    const float c = std::cos(1.0f);
+    const float s = std::sin(1.0f);
+    const std::vector<float> expected = {1, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, 0, 0.1f, 1};
+    ASSERT_EQ(view.size(), expected.size());
+    for (std::size_t i = 0; i < view.size(); ++i) {
+        EXPECT_NEAR(view[i], expected[i], 1e-6f) << "element " << i;
+    }
+}
+
+struct TeardownCase {
+    const char* label;
+    const char* memory;
+    bool verbose;
+};
+
+TEST(ApplicationProcess, AVerboseMemoryTeardownNamesWhatItFreesAndListsWhatIsLeft) {
+    const TeardownCase cases[] = {
+        {"quiet", "", false},
+        {"memory verbose", "<Memory><Verbose>x</Verbose></Memory>\n", true},
+    };
+    for (const TeardownCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        Installation installation;
+        installation.pointToData();
+        installation.configure(
+            std::string("<Test>\n  <CloseAfterUpdates>3</CloseAfterUpdates>\n  <Object>rock</Object>\n"
+                        "  <Object>comet</Object>\n</Test>\n") +
+            c.memory);
+        ASSERT_EQ(installation.run(), 0) << installation.consoleText();
+        const std::vector<std::string> log = installation.logLines();
+        const auto start = std::find(log.begin(), log.end(), "[information] launch of delete world");
+        ASSERT_NE(start, log.end());
+        std::vector<std::string> teardown(start, log.end());
+
+        std::vector<std::string> expected = {"[information] launch of delete world",
+                                             "World clean up objects"};
+        if (c.verbose) {
+            expected.insert(expected.end(), {"comet", "rock"});
+        }
+        expected.insert(expected.end(),
+                        {"[information] end of delete world", "[information] start of model manager clean up",
+                         "delete models of ModelManager", "[information] end of model manager clean up"});
+        if (c.verbose) {
+            // The count of what is still registered, then one line for each.
+            const std::string countPrefix = "Count of initialized Objects: ";
+            ASSERT_GT(teardown.size(), expected.size());
+            const std::string& countLine = teardown[expected.size()];
+            ASSERT_EQ(countLine.rfind(countPrefix, 0), 0u) << countLine;
+            const std::size_t count = std::stoul(countLine.substr(countPrefix.size()));
+            EXPECT_GT(count, 0u);
+            expected.push_back(countLine);
+            for (std::size_t i = 0; i < count; ++i) {
+                expected.emplace_back("Object ID: #* / instance of class: *");
+            }
+        }
+        expected.emplace_back("[information] End logging events");
+        expectLinesMatch(teardown, expected);
+    }
 }
 
 struct FailingStart {

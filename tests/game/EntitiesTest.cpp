@@ -3,6 +3,8 @@
 #include "game/Explosion.h"
 #include "game/Fusion.h"
 
+#include "foundation/Random.h"
+
 #include <gtest/gtest.h>
 
 namespace korvum {
@@ -16,6 +18,17 @@ template <typename T> struct Live {
     IObject3D shown;
     T entity;
 };
+
+TEST(Enemy, ItsFirstSpinIsThreeDrawsInReverseOrder) {
+    Random::restart();
+    const float first = Random::aleaFloatMinusOneOne();
+    const float second = Random::aleaFloatMinusOneOne();
+    const float third = Random::aleaFloatMinusOneOne();
+    Random::restart();
+    const Enemy asteroid;
+    EXPECT_EQ(asteroid.cineticMoment, Vector4D(third, second, first, 0.0f));
+    EXPECT_NE(first, third);
+}
 
 TEST(Enemy, AgeIsDamageNotTime) {
     Live<Enemy> asteroid;

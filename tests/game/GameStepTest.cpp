@@ -3,9 +3,12 @@
 
 #include <memory>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 
+#include "foundation/Random.h"
 #include "game/ApplicationVortall.h"
 #include "scene/Object3D.h"
 #include "tests/game/GameInstance.h"
@@ -147,6 +150,124 @@ TEST_F(GameStep, ABulletFiredAtAnAsteroidHitsItMakesOneExplosionAndPushesIt) {
     game.updateWorld(stepTime);
     EXPECT_LT(target.speed.z, -1.0f) << "pushed along the bullet's flight";
     EXPECT_TRUE(target.isAlive);
+}
+
+// The asteroids are tested against where the bullets stand before they move in the same
+// step, even one its own update has just killed; the avatar is tested dead or alive.
+TEST_F(GameStep, AsteroidsMeetTheBulletsWhereTheyStoodAndADeadAvatarIsStillTested) {
+    game.updateWorld(stepTime);
+    const Vector4D muzzle(0.0f, 0.0f, -20.0f, 1.0f);
+    const Vector4D flight(0.0f, 0.0f, -200.0f, 0.0f);
+    const Vector4D up(0.0f, 1.0f, 0.0f, 0.0f);
+
+    // 15 ahead of the muzzle: beyond the 4 + 7 of a sweep from there, within it from where
+    // the bullet stands one step later.
+    stillAsteroid(0, muzzle + Vector4D(0.0f, 0.0f, -15.0f, 0.0f));
+    game.spawnBullet(muzzle, flight, up);
+    game.updateWorld(stepTime);
+    EXPECT_TRUE(game.bullets[0].isAlive) << "tested where the bullet stood after its move";
+    EXPECT_EQ(aliveExplosions(), 0);
+    game.updateWorld(stepTime);
+    EXPECT_FALSE(game.bullets[0].isAlive);
+    EXPECT_EQ(aliveExplosions(), 1);
+
+    // An asteroid whose damage ends it in its own update still stops the bullet.
+    Enemy& failing = stillAsteroid(1, muzzle + Vector4D(30.0f, 0.0f, -5.0f, 0.0f));
+    failing.age = failing.maxAge;
+    game.spawnBullet(failing.getPosition() + Vector4D(0.0f, 0.0f, 5.0f, 0.0f), flight, up);
+    Bullet* shot = nullptr;
+    for (Bullet& bullet : game.bullets) {
+        shot = bullet.isAlive ? &bullet : shot;
+    }
+    ASSERT_NE(shot, nullptr);
+    game.updateWorld(stepTime);
+    EXPECT_FALSE(shot->isAlive);
+    EXPECT_EQ(aliveExplosions(), 2);
+
+    // The avatar, dead, 5 ahead of a fresh bullet (within 4 + 1 + 2).
+    game.avatar.die();
+    ASSERT_FALSE(game.avatar.isAlive);
+    game.spawnBullet(game.avatar.getPosition() + Vector4D(0.0f, 0.0f, 5.0f, 0.0f), flight, up);
+    game.updateWorld(stepTime);
+    for (const Bullet& bullet : game.bullets) {
+        EXPECT_FALSE(bullet.isAlive);
+    }
+    EXPECT_EQ(aliveExplosions(), 3);
+}
+
+// A respawn takes thirteen draws of the generator, in this order: the size, the spin, the two
+// turns, the place, the side (camera or avatar) and the drift.
+TEST_F(GameStep, ARespawnTakesItsDrawsInOrder) {
+    game.updateWorld(stepTime);
+    Enemy& asteroid = game.enemies[0];
+    asteroid.die();
+    Random::restart();
+    game.updateEnemiesRange(stepTime);
+    ASSERT_TRUE(asteroid.isAlive);
+    const float following = Random::aleaFloatZeroOne();
+
+    Random::restart();
+    const double u = Random::aleaFloatZeroOne();
+    const float size = static_cast<float>(std::pow(u, 8.0) * 10.0 + 1.0);
+    const auto drawThree = [](float (*draw)()) {
+        const float first = draw();
+        const float second = draw();
+        const float third = draw();
+        return Vector4D(third, second, first, 0.0f);
+    };
+    const Vector4D spin = drawThree([] { return Random::aleaFloatMinusRangeRange(3.0f); });
+    const float turnX = Random::aleaFloatZeroRange(6.28f);
+    const float turnZ = Random::aleaFloatZeroRange(3.14f);
+    Vector4D place = drawThree(Random::aleaFloatMinusOneOne);
+    const bool besideCamera = Random::aleaFloatZeroOne() > 0.5f;
+    Vector4D drift = drawThree(Random::aleaFloatMinusOneOne);
+    EXPECT_EQ(Random::aleaFloatZeroOne(), following) << "a draw more or fewer";
+
+    EXPECT_FLOAT_EQ(asteroid.mass, size);
+    EXPECT_FLOAT_EQ(asteroid.maxAge, size);
+    EXPECT_FLOAT_EQ(asteroid.radius, size * 6.0f);
+    EXPECT_FLOAT_EQ(asteroid.inertia, size * 10.0f);
+    EXPECT_EQ(asteroid.cineticMoment, spin);
+    // Turned about x, then z, then scaled by its size.
+    const float cx = std::cos(turnX), sx = std::sin(turnX), cz = std::cos(turnZ), sz = std::sin(turnZ);
+    const Vector4D columns[3] = {Vector4D(cz, sz, 0.0f, 0.0f) * size,
+                                 Vector4D(-sz * cx, cz * cx, sx, 0.0f) * size,
+                                 Vector4D(sz * sx, -cz * sx, cx, 0.0f) * size};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(asteroid.getMatrixObject()->getColumn(c), columns[c]) << "column " << c;
+    }
+    place.normalize3D();
+    const Vector4D centre = besideCamera ? camera() : game.avatar.getPosition();
+    EXPECT_LT(distance(asteroid.getPosition(), place * 245.0f + centre), 1e-3f);
+    drift.normalize3D();
+    EXPECT_EQ(asteroid.speed, drift * 20.0f);
+}
+
+TEST_F(GameStep, AnExplosionLivesFromHalfASecondToTwoAndAHalfOnOneDraw) {
+    game.updateWorld(stepTime);
+    Random::restart();
+    const float firstDraw = Random::aleaFloatZeroRange(2.0f);
+    Random::restart();
+    float shortest = 10.0f;
+    float longest = 0.0f;
+    for (int i = 0; i < 500; ++i) {
+        for (Explosion& explosion : game.explosions) {
+            explosion.die();
+        }
+        game.addExplosion(Vector4D(1.0f, 2.0f, 3.0f, 1.0f));
+        ASSERT_TRUE(game.explosions[0].isAlive);
+        const float lifetime = game.explosions[0].maxAge;
+        if (i == 0) {
+            EXPECT_FLOAT_EQ(lifetime, firstDraw + 0.5f);
+            EXPECT_EQ(game.explosions[0].getPosition(), Vector4D(1.0f, 2.0f, 3.0f, 1.0f));
+        }
+        shortest = std::min(shortest, lifetime);
+        longest = std::max(longest, lifetime);
+    }
+    EXPECT_GE(shortest, 0.5f);
+    EXPECT_LE(longest, 2.5f);
+    EXPECT_LT(shortest, 0.6f);
+    EXPECT_GT(longest, 2.4f);
 }
 
 TEST_F(GameStep, TheRangeKeeperRespawnsOnlyWhatIsFarFromBothCameraAndAvatar) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace korvum {
 namespace {
 
@@ -78,6 +80,28 @@ TEST(PhysicalObject, OffCentreForceSpinsTheBody) {
     body.object.update(1.0f);
     // r = (1,0,0), F = (0,1,0): torque along +z.
     expectNear(body.object.cineticMoment, 0, 0, 1.0f);
+}
+
+// The inertia divides twice: once when a torque becomes spin, once when spin becomes a turn.
+TEST(PhysicalObject, InertiaDividesTheTorqueIntoSpinAndTheSpinIntoATurn) {
+    Body body;
+    body.object.inertia = 2.0f;
+    ForceField field;
+    field.setBaseForce(Vector4D(0, 1, 0, 0));
+    field.alive();
+    ASSERT_TRUE(body.object.addForce(&field, Vector4D(1, 0, 0, 1)));
+    body.object.update(0.5f);
+    // Torque (0, 0, 1) over 0.5 s, divided by 2; the turn of this step used the spin before it.
+    expectNear(body.object.cineticMoment, 0, 0, 0.25f);
+    expectNear(body.object.getMatrixObject()->getColumn(0), 1, 0, 0);
+
+    ASSERT_TRUE(body.object.removeForce(&field));
+    body.object.update(0.5f);
+    expectNear(body.object.cineticMoment, 0, 0, 0.25f);
+    // A turn of 0.25 x 0.5 / 2 about z.
+    const Vector4D x = body.object.getMatrixObject()->getColumn(0);
+    EXPECT_NEAR(std::atan2(std::abs(x.y), x.x), 0.0625f, 1e-5f);
+    EXPECT_NEAR(x.z, 0.0f, 1e-6f);
 }
 
 TEST(ForceBlow, StrengthFallsLinearlyToZeroOverItsLife) {

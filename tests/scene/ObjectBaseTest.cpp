@@ -51,6 +51,14 @@ public:
     bool reducible = true;
 };
 
+// A representative that counts its draws and is made or not as the test says.
+class DrawProbe : public IObject3D {
+public:
+    explicit DrawProbe(bool isReady) { made = isReady; }
+    void draw() override { ++draws; }
+    int draws = 0;
+};
+
 } // namespace
 
 TEST(IObject3DTest, BoundingShapeHasEightTrianglesAfterEveryRebuild) {
@@ -268,4 +276,39 @@ TEST(IHandler3DTest, RefusesLevelsOutsideZeroToThree) {
     EXPECT_EQ(level1->getMatrixObject()->getPosition(), Vector4D(2.0f, 0.0f, 0.0f, 1.0f));
     // The same representative in two slots is freed once.
     handler.setRepresentative(2, level1);
+}
+
+TEST(IHandler3DTest, DrawsOnlyTheRepresentativeOfItsLevelWhereTheHandlerStands) {
+    DrawProbe levels[4] = {DrawProbe(true), DrawProbe(false), DrawProbe(true), DrawProbe(true)};
+    {
+        IHandler3D handler;
+        handler.ownsRepresentatives = false;
+        for (int16_t level = 0; level < 4; ++level) {
+            handler.setRepresentative(level, &levels[level]);
+        }
+        *handler.getMatrixObjectChange() = translation(0.0f, 3.0f, 0.0f);
+        handler.changeMatrixObject();
+        for (int16_t level : {2, 1, 3, 0, 2}) {
+            ASSERT_TRUE(handler.setLOD(level));
+            handler.draw();
+            EXPECT_EQ(handler.isMade(), levels[level].isMade()) << level;
+            EXPECT_EQ(levels[level].getMatrixObject()->getPosition(), Vector4D(0.0f, 3.0f, 0.0f, 1.0f))
+                << level;
+        }
+        EXPECT_EQ(levels[0].draws, 1);
+        EXPECT_EQ(levels[1].draws, 1);
+        EXPECT_EQ(levels[2].draws, 2);
+        EXPECT_EQ(levels[3].draws, 1);
+
+        // Moved, the handler places the representative it shows; hidden, it draws none.
+        *handler.getMatrixObjectChange() = translation(5.0f, 0.0f, 0.0f);
+        handler.changeMatrixObject();
+        EXPECT_EQ(levels[2].getMatrixObject()->getPosition(), Vector4D(5.0f, 0.0f, 0.0f, 1.0f));
+        EXPECT_EQ(levels[1].getMatrixObject()->getPosition(), Vector4D(0.0f, 3.0f, 0.0f, 1.0f));
+        handler.visible = false;
+        handler.draw();
+        EXPECT_EQ(levels[2].draws, 2);
+    }
+    // A handler that does not own its representatives leaves them alive.
+    EXPECT_EQ(levels[3].draws, 1);
 }
