@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "scene/Shape3D.h"
 #include "scene/ShapeIndexed3D.h"
 #include "tests/scene/SceneGlTest.h"
+#include "tests/support/TemporaryDirectory.h"
 
 using korvum::Compound3D;
 using korvum::Shape3D;
@@ -212,4 +215,59 @@ TEST_F(LoaderFormatOBJTest, VerboseLoadReportsItsSteps) {
     EXPECT_NE(object, nullptr);
     EXPECT_FALSE(compound);
     EXPECT_EQ(loader.feedObject(compound), nullptr);
+}
+
+namespace {
+
+uint64_t fnv1a(uint64_t hash, const void* bytes, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < size; ++i) {
+        hash = (hash ^ p[i]) * 0x100000001B3ull;
+    }
+    return hash;
+}
+
+// FNV-1a of every part's GPU vertex records and indices, in the order of the parts.
+uint64_t gpuArraysChecksum(korvum::IObject3D* object, bool compound) {
+    std::vector<Shape3D*> parts = compound ? partsOf(object) : std::vector<Shape3D*>{static_cast<Shape3D*>(object)};
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (Shape3D* part : parts) {
+        const auto* indexed = static_cast<ShapeIndexed3D*>(part)->getShapeIndexed();
+        const GLBaseStructure* structure = part->getStructure();
+        hash = fnv1a(hash, structure->getPatterns(), indexed->getPointCount() * sizeof(GPattern));
+        hash = fnv1a(hash, structure->getIndices(), static_cast<std::size_t>(structure->getIndexCount()) * 4);
+    }
+    return hash;
+}
+
+} // namespace
+
+TEST_F(LoaderFormatOBJTest, GameModelsGiveTheRecordedGpuArrays) {
+    // Recorded from the loader before it was made faster: any change of the merged points, their
+    // order, the normals or the triangles shows here.
+    std::ifstream source(std::string(VORTALL_GAME_DATA) + "asteroid.obj");
+    std::string resting((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+    for (const std::string dropped : {"# shapecenter\n", "mtllib asteroid.mtl\n", "usemtl rock\n"}) {
+        resting.erase(resting.find(dropped), dropped.size());
+    }
+    TemporaryDirectory directory("vortall_obj_result");
+    directory.write("resting.obj", resting);
+    struct Case {
+        std::string file;
+        std::string directory;
+        bool compound;
+        uint64_t checksum;
+    };
+    const Case cases[] = {
+        {"asteroid.obj", VORTALL_GAME_DATA, false, 1006227251712001773ull},
+        {"asteroid2.obj", VORTALL_GAME_DATA, false, 4585806632408299984ull},
+        {"spaceship.obj", VORTALL_GAME_DATA, true, 12312045059151306323ull},
+        {"resting.obj", directory.path().string() + "/", false, 16627457410992086017ull},
+    };
+    for (const Case& c : cases) {
+        Loaded model = load(c.file, c.directory);
+        ASSERT_TRUE(model.ok) << c.file << model.log;
+        ASSERT_EQ(model.compound, c.compound) << c.file;
+        EXPECT_EQ(gpuArraysChecksum(model.object.get(), c.compound), c.checksum) << c.file;
+    }
 }
