@@ -17,12 +17,14 @@
 #include "scene/IObject3D.h"
 #include "scene/LoaderFormatOBJ.h"
 #include "scene/ObjText.h"
+#include "scene/ShapeIndexed3D.h"
 
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 #include <tiny_obj_loader.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -325,6 +327,26 @@ void BM_RealTinyObjLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_RealTinyObjLoad)->Apply(realFileArguments);
 
+// FNV-1a of the GPU vertex records and indices of a loaded indexed model, cut to the 48 bits a
+// counter shows exactly: the same figure before and after a change means the same result.
+uint64_t gpuArraysFingerprint(const korvum::IObject3D& object) {
+    const auto* shape = dynamic_cast<const korvum::ShapeIndexed3D*>(&object);
+    if (shape == nullptr) {
+        return 0;
+    }
+    uint64_t hash = 0xCBF29CE484222325ull;
+    auto mix = [&hash](const void* bytes, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(bytes);
+        for (std::size_t i = 0; i < size; ++i) {
+            hash = (hash ^ p[i]) * 0x100000001B3ull;
+        }
+    };
+    const GLBaseStructure* structure = shape->getStructure();
+    mix(structure->getPatterns(), shape->getShapeIndexed()->getPointCount() * sizeof(GPattern));
+    mix(structure->getIndices(), static_cast<std::size_t>(structure->getIndexCount()) * sizeof(uint32_t));
+    return hash & ((uint64_t{1} << 48) - 1);
+}
+
 // The engine's whole load of the same files, as BM_LoaderFormatOBJLoad.
 void BM_RealLoaderFormatOBJLoad(benchmark::State& state) {
     std::size_t faces = 0;
@@ -346,7 +368,8 @@ void BM_RealLoaderFormatOBJLoad(benchmark::State& state) {
         std::cout.rdbuf(previous);
         return ok && object ? std::move(object) : nullptr;
     };
-    if (!loadOnce()) {
+    const std::unique_ptr<korvum::IObject3D> first = loadOnce();
+    if (!first) {
         state.SkipWithError("the loader failed");
         return;
     }
@@ -357,6 +380,7 @@ void BM_RealLoaderFormatOBJLoad(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["faces"] = static_cast<double>(faces);
+    state.counters["fingerprint"] = static_cast<double>(gpuArraysFingerprint(*first));
 }
 BENCHMARK(BM_RealLoaderFormatOBJLoad)->Apply(realFileArguments);
 

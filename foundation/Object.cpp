@@ -28,7 +28,8 @@ Object::~Object() {
 void Object::registerNew() {
     std::lock_guard<std::mutex> lock(registryMutex);
     id = stackID++;
-    objects().try_emplace(id, this);
+    // Identifiers only grow, so the new entry belongs at the end: the hint saves the descent.
+    objects().try_emplace(objects().end(), id, this);
 }
 
 void Object::dump() const {

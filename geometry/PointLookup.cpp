@@ -20,6 +20,9 @@ uint32_t cellOf(float v, bool& probeBelow, bool& probeAbove) {
     if (v == 0.0f) {
         return 0; // zero equals only zero
     }
+    if (v == 1.0f) {
+        return (cellBias << 1) + 1u; // the w of points: log2 gives 0, the middle of cell 0
+    }
     // Half a cell of offset puts 1 (the w of points) in the middle of its cell.
     const double position = std::log2(std::fabs(static_cast<double>(v))) * cellsPerUnit + 0.5;
     const double cell = std::floor(position);
@@ -40,26 +43,35 @@ PointLookup::Bits PointLookup::bitsOf(const Vector4D& p) {
                  std::bit_cast<uint32_t>(p.w)}};
 }
 
-bool PointLookup::mayMatch(const Vector4D& p) const {
-    if (unusualKey || !isFinite(p)) {
-        return true;
+PointLookup::Neighbourhood PointLookup::neighbourhoodOf(const Vector4D& p) {
+    Neighbourhood around;
+    around.finite = isFinite(p);
+    if (!around.finite) {
+        return around;
     }
-    // Up to two candidate cells per component (a step of 2 in the code keeps the sign bit).
-    uint32_t candidates[4][2];
-    int counts[4];
     const float components[4] = {p.x, p.y, p.z, p.w};
     for (int c = 0; c < 4; ++c) {
         bool below = false;
         bool above = false;
         const uint32_t cell = cellOf(components[c], below, above);
-        candidates[c][0] = cell;
-        counts[c] = 1;
+        around.candidates[c][0] = cell;
+        around.counts[c] = 1;
+        // A step of 2 in the code keeps the sign bit.
         if (below) {
-            candidates[c][counts[c]++] = cell - 2;
+            around.candidates[c][around.counts[c]++] = cell - 2;
         } else if (above) {
-            candidates[c][counts[c]++] = cell + 2;
+            around.candidates[c][around.counts[c]++] = cell + 2;
         }
     }
+    return around;
+}
+
+bool PointLookup::mayMatch(const Neighbourhood& around) const {
+    if (unusualKey || !around.finite) {
+        return true;
+    }
+    const auto& candidates = around.candidates;
+    const auto& counts = around.counts;
     for (int a = 0; a < counts[0]; ++a) {
         for (int b = 0; b < counts[1]; ++b) {
             for (int c = 0; c < counts[2]; ++c) {
@@ -75,24 +87,22 @@ bool PointLookup::mayMatch(const Vector4D& p) const {
     return false;
 }
 
-void PointLookup::addToGrid(const Vector4D& p) {
-    if (!isFinite(p)) {
+void PointLookup::addToGrid(const Neighbourhood& around) {
+    if (!around.finite) {
         unusualKey = true;
         return;
     }
-    bool below = false;
-    bool above = false;
-    const Cell cell{{cellOf(p.x, below, above), cellOf(p.y, below, above), cellOf(p.z, below, above),
-                     cellOf(p.w, below, above)}};
+    const Cell cell{{around.candidates[0][0], around.candidates[1][0], around.candidates[2][0],
+                     around.candidates[3][0]}};
     const uint32_t* count = grid.find(cell);
     grid.assign(cell, count == nullptr ? 1u : *count + 1u);
 }
 
-std::size_t PointLookup::append(const Vector4D& p) {
+std::size_t PointLookup::append(const Vector4D& p, const Neighbourhood& around) {
     const std::size_t index = keys.size();
     keys.push_back(Key{p, nullptr});
     exactKeys.assign(bitsOf(p), static_cast<uint32_t>(index));
-    addToGrid(p);
+    addToGrid(around);
     return index;
 }
 
@@ -107,7 +117,7 @@ ShapeNode* PointLookup::find(const Vector4D& p) {
     if (const uint32_t* exact = exactKeys.find(bitsOf(p))) {
         return keys[*exact].node;
     }
-    if (!mayMatch(p)) {
+    if (!mayMatch(neighbourhoodOf(p))) {
         return nullptr;
     }
     flush();
@@ -120,9 +130,10 @@ ShapeNode*& PointLookup::findOrAdd(const Vector4D& p, bool& created) {
     if (const uint32_t* exact = exactKeys.find(bitsOf(p))) {
         return keys[*exact].node;
     }
-    if (!mayMatch(p)) {
+    const Neighbourhood around = neighbourhoodOf(p);
+    if (!mayMatch(around)) {
         created = true;
-        return keys[append(p)].node; // queued: no key can equal it
+        return keys[append(p, around)].node; // queued: no key can equal it
     }
     flush();
     uint32_t& slot = tree.findOrAdd(p, created);
@@ -130,7 +141,7 @@ ShapeNode*& PointLookup::findOrAdd(const Vector4D& p, bool& created) {
         return keys[slot].node;
     }
     slot = static_cast<uint32_t>(keys.size());
-    const std::size_t index = append(p);
+    const std::size_t index = append(p, around);
     treeKeys = keys.size();
     return keys[index].node;
 }

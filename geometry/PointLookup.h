@@ -56,13 +56,22 @@ private:
     };
     using Cell = Bits; // one neighbourhood index per component
 
+    // The cells a point's components lie in (first candidate of each) and the adjacent cells
+    // that may hold equal components.
+    struct Neighbourhood {
+        bool finite = false;
+        uint32_t candidates[4][2] = {};
+        int counts[4] = {};
+    };
+
     static Bits bitsOf(const Vector4D& p);
-    // Whether some key may equal p; false is certain.
-    bool mayMatch(const Vector4D& p) const;
-    void addToGrid(const Vector4D& p);
+    static Neighbourhood neighbourhoodOf(const Vector4D& p);
+    // Whether some key may equal the point; false is certain.
+    bool mayMatch(const Neighbourhood& around) const;
+    void addToGrid(const Neighbourhood& around);
     // Puts the queued keys into the tree, in order.
     void flush();
-    std::size_t append(const Vector4D& p);
+    std::size_t append(const Vector4D& p, const Neighbourhood& around);
 
     std::vector<Key> keys; // every key, in insertion order; the tree holds the first treeKeys
     std::size_t treeKeys = 0;

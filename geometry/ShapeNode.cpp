@@ -7,12 +7,25 @@
 
 namespace korvum {
 
+bool ShapeNode::hasCornerIdenticalToCenter(const Triangle& t) const {
+    // Vector4D equality holds between identical values (even zero, infinite or not-a-number ones),
+    // so such a corner answers hasPoint without the tolerant test.
+    for (int i = 0; i < 3; ++i) {
+        const Vector4D* corner = t.getPoint(i);
+        if (corner == center || (corner != nullptr && corner->x == center->x && corner->y == center->y &&
+                                 corner->z == center->z && corner->w == center->w)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ShapeNode::addTriangle(Triangle* t) {
     if (t == nullptr) {
         Log() << "[Warning] Null triangle added to shapenode !";
         return false;
     }
-    if (center == nullptr || !t->hasPoint(*center)) {
+    if (center == nullptr || !(hasCornerIdenticalToCenter(*t) || t->hasPoint(*center))) {
         Log() << "[Warning] attempt to add not related triangle to shapenode !";
         return false;
     }

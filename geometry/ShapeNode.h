@@ -52,6 +52,9 @@ class ShapeNode : public Object {
     void setIndex(int value) { index = value; }
 
 private:
+    // Whether a corner of t is the center or holds exactly its value.
+    bool hasCornerIdenticalToCenter(const Triangle& t) const;
+
     std::vector<Triangle*> triangles;
     Vector4D normal;
     Vector4D* center = nullptr;
