@@ -7,11 +7,9 @@ namespace korvum {
 
 namespace {
 
-// One writer at a time, whatever stream buffer std::cout has.
-std::mutex& writeMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
+// One writer at a time, whatever stream buffer std::cout has. Constant-initialised, so that
+// lines written during static initialisation or destruction find it usable.
+constinit std::mutex writeMutex;
 
 } // namespace
 
@@ -42,7 +40,7 @@ Log::~Log() {
 }
 
 void Log::write(const std::string& lines) {
-    std::lock_guard<std::mutex> lock(writeMutex());
+    std::lock_guard<std::mutex> lock(writeMutex);
     std::cout.write(lines.data(), static_cast<std::streamsize>(lines.size()));
     std::cout.flush();
 }

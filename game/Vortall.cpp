@@ -69,6 +69,10 @@ int main(int argc, char** argv) {
     if (!options.dataDirectory.empty() && !std::filesystem::is_directory(options.dataDirectory, error)) {
         return usageError("--data: " + options.dataDirectory + " is not a directory");
     }
+    if (!options.dataDirectory.empty()) {
+        // Every data file name starts with it: it stays right whatever the working directory.
+        options.dataDirectory = std::filesystem::absolute(options.dataDirectory, error).string();
+    }
     if (!options.screenshot.empty()) {
         // The picture's name is taken from where the game was started, whatever happens later.
         options.screenshot = std::filesystem::absolute(options.screenshot, error).string();

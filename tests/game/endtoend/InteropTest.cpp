@@ -71,8 +71,12 @@ TEST(GameInterop, OurClientPlaysAgainstAPlainServer) {
     ASSERT_TRUE(clientGame.waitForLogLine("[Information] Server message Id: ", 20s, 25))
         << clientGame.describe();
     // The empty world of the plain server: every entity dead, nothing but the two cameras.
-    EXPECT_EQ(clientGame.countLogLines("Length of buffer after receiving: 248"),
-              clientGame.countLogLines("[Information] Server message Id: "));
+    const std::vector<std::string> lengths =
+        clientGame.logLinesStartingWith("Length of buffer after receiving: ");
+    EXPECT_GE(lengths.size(), 25u);
+    for (const std::string& line : lengths) {
+        EXPECT_EQ(line, "Length of buffer after receiving: 248");
+    }
 
     const std::optional<GameWindow> window = GameWindow::find(display, client->pid());
     ASSERT_TRUE(window.has_value());

@@ -1,6 +1,11 @@
 // The real game between two network namespaces: a server answering from the address its
-// client sent to, requests that get through a lossy link, and a partition that heals.
+// client sent to, requests that get through a lossy link, a partition that heals, a forged
+// state number, restarts of either side, and a flood of hostile datagrams that the server's
+// log shrugs off.
+#include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <random>
 
 #include "tests/game/field/FieldGame.h"
 #include "tests/game/peers/PlainServer.h"
@@ -142,6 +147,49 @@ TEST_F(FieldGame, AForgedHugeStateNumberFreezesTheClientForAMomentOnly) {
                                                                        forged)
                      .count()
               << " ms" << std::endl;
+}
+
+// A stranger in the client's namespace sends twenty thousand datagrams: random bytes, and
+// messages in the protocol's own form of every kind (states, requests, acknowledgements).
+TEST_F(FieldGame, AFloodOfTwentyThousandHostileDatagramsGrowsTheServersLogByLessThan200KB) {
+    ASSERT_TRUE(waitForStates(10, 30s)) << describeBoth();
+    const std::vector<std::filesystem::path> logs = serverGame.logFiles();
+    ASSERT_EQ(logs.size(), 1u);
+    std::this_thread::sleep_for(1s);
+    const auto sizeBefore = std::filesystem::file_size(logs.front());
+
+    FieldSocket stranger(*net, Side::client);
+    ASSERT_TRUE(stranger.isOpen());
+    std::mt19937 random(20000);
+    std::uniform_int_distribution<int> byte(0, 255);
+    int sent = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const std::size_t length = i % 4 == 0 ? 5 : i % 4 == 1 ? 60 : i % 4 == 2 ? 76 : 300;
+        std::vector<std::uint8_t> bytes(length);
+        for (std::uint8_t& b : bytes) {
+            b = static_cast<std::uint8_t>(byte(random));
+        }
+        if (length >= 10) {
+            // A header of kind 0, 1 or 2 at the end, with a growing number.
+            const unsigned long long number = static_cast<unsigned long long>(i);
+            std::memcpy(&bytes[length - 10], &number, 8);
+            bytes[length - 2] = static_cast<std::uint8_t>(i % 3);
+            bytes[length - 1] = 0;
+        }
+        sent += stranger.sendTo(FieldNetwork::serverAddress, gamePort, bytes) ? 1 : 0;
+        if (i % 200 == 0) {
+            std::this_thread::sleep_for(2ms);
+        }
+    }
+    EXPECT_EQ(sent, 20000);
+    std::this_thread::sleep_for(2s);
+    const auto grown = std::filesystem::file_size(logs.front()) - sizeBefore;
+    std::cout << "[ measured ] server log growth during the flood: " << grown << " bytes" << std::endl;
+    EXPECT_LT(grown, 200u * 1024u) << "bytes the flood added to the server's log";
+    // The server still serves its own client.
+    const std::size_t statesBefore = clientGame.countLogLines(serverMessageId);
+    EXPECT_TRUE(waitForStates(statesBefore + 25, 5s)) << describeBoth();
+    ASSERT_TRUE(server->isRunning());
 }
 
 } // namespace

@@ -8,10 +8,11 @@
 namespace field {
 namespace {
 
-// 75 ms each way, a round trip of about 150 ms.
-class FieldGameOverSlowLink : public FieldGame {
+// The one-way delay of the link is the parameter: 75 ms each way (a round trip of 150 ms) and
+// 150 ms each way.
+class FieldGameOverSlowLink : public FieldGame, public ::testing::WithParamInterface<int> {
 protected:
-    FieldGameOverSlowLink() { delay = FieldNetwork::Delay{75, 5}; }
+    FieldGameOverSlowLink() { delay = FieldNetwork::Delay{GetParam(), 5}; }
 };
 
 // The z coordinate of the camera printed after each key event that moved it.
@@ -30,7 +31,7 @@ std::vector<double> keyPositionsZ(const std::vector<std::string>& lines) {
     return zs;
 }
 
-TEST_F(FieldGameOverSlowLink, FlyingForwardTheClientsViewNeverJumpsBack) {
+TEST_P(FieldGameOverSlowLink, FlyingForwardTheClientsViewNeverJumpsBack) {
     ASSERT_TRUE(waitForStates(25, 30s)) << describeBoth();
     // Taps quicker than a round trip, so states with older cameras arrive between them; then a
     // rest, in which the last states arrive, and one more tap.
@@ -51,12 +52,18 @@ TEST_F(FieldGameOverSlowLink, FlyingForwardTheClientsViewNeverJumpsBack) {
         all += " " + std::to_string(zs[i]);
         behind += i > 0 && zs[i] <= zs[i - 1] ? 1 : 0;
     }
-    std::cout << "[ measured ] key events that started behind the previous one: " << behind << " of "
+    std::cout << "[ measured ] " << GetParam()
+              << " ms each way: key events that started behind the previous one: " << behind << " of "
               << (zs.size() - 1) << std::endl;
     for (std::size_t i = 1; i < zs.size(); ++i) {
         EXPECT_GT(zs[i], zs[i - 1]) << "key event " << i << " started behind the previous one; z:" << all;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Delays, FieldGameOverSlowLink, ::testing::Values(75, 150),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "msEachWay";
+                         });
 
 } // namespace
 } // namespace field

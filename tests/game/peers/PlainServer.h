@@ -51,8 +51,6 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         return received;
     }
-    std::size_t unacknowledgedMessages() const { return unacknowledged; }
-    std::size_t statesSent() const { return states; }
     bool hasClient() const { return clientPort != 0; }
 
     // A state message of an empty world: 120 dead entities, two identity matrices, the header.
@@ -84,7 +82,6 @@ private:
             }
             if (sending && clientPort != 0 && Clock::now() >= nextState) {
                 socket.sendTo(clientPort, emptyState(nextNumber++));
-                ++states;
                 nextState += std::chrono::milliseconds(20);
             } else if (!sending) {
                 nextState = Clock::now();
@@ -104,7 +101,6 @@ private:
         const short kind = gametest::shortAt(datagram, datagram.size() - 2);
         const unsigned long long number = gametest::numberAt(datagram, datagram.size() - 10);
         if (kind != 0) {
-            ++unacknowledged;
             return;
         }
         std::vector<std::uint8_t> acknowledgement;
@@ -119,8 +115,6 @@ private:
     std::atomic<bool> running{false};
     std::atomic<bool> sending{false};
     std::atomic<int> clientPort{0};
-    std::atomic<std::size_t> unacknowledged{0};
-    std::atomic<std::size_t> states{0};
     mutable std::mutex mutex;
     std::vector<Request> received;
 };
