@@ -35,25 +35,16 @@ bool Client::initConnection() {
 }
 
 bool Client::initReadPoolLastServer() {
-    if (isReading || readingThreadRunning()) {
-        Log() << "[ERROR] client is already reading server in pooling !";
+    if (isAlreadyReading()) {
         return false;
     }
     Log() << "[Information] client is sending connection message to server !";
     sendConnectionMessage(Clock::now());
-    isReading = true;
-    if (!startReadingThread([this] { threadRead(this); })) {
-        isReading = false;
-        Log() << "[ERROR] thread init";
-        return false;
-    }
-    return true;
+    return startReading([this] { threadRead(this); });
 }
 
 bool Client::endReadPoolLastServer() {
-    isReading = false;
-    Log() << "[Information] client requested end of pooling";
-    return true;
+    return requestEndOfReading();
 }
 
 bool Client::writeServer(const Buffer& b) {

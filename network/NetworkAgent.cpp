@@ -4,6 +4,7 @@
 #include "network/Buffer.h"
 
 #include <system_error>
+#include <utility>
 
 namespace korvum {
 
@@ -58,6 +59,30 @@ bool NetworkAgent::prepareMessageWithCode(Buffer& b, short code) {
     }
     Log() << "[ERROR] buffer to small for sending message in operation / id";
     return false;
+}
+
+bool NetworkAgent::isAlreadyReading() const {
+    if (isReading || readingThreadRunning()) {
+        Log() << "[ERROR] client is already reading server in pooling !";
+        return true;
+    }
+    return false;
+}
+
+bool NetworkAgent::startReading(std::function<void()> body) {
+    isReading = true;
+    if (!startReadingThread(std::move(body))) {
+        isReading = false;
+        Log() << "[ERROR] thread init";
+        return false;
+    }
+    return true;
+}
+
+bool NetworkAgent::requestEndOfReading() {
+    isReading = false;
+    Log() << "[Information] client requested end of pooling";
+    return true;
 }
 
 bool NetworkAgent::startReadingThread(std::function<void()> body) {

@@ -63,6 +63,12 @@ protected:
     bool readingThreadRunning() const { return readerRunning; }
     // Runs body on the reading thread; false when the thread cannot be started.
     bool startReadingThread(std::function<void()> body);
+    // The agents' reading pool: isAlreadyReading reports a pool already running; startReading
+    // sets isReading and starts body; requestEndOfReading clears isReading (the receive is
+    // woken by endConnection). Each writes the agents' line for its case.
+    bool isAlreadyReading() const;
+    bool startReading(std::function<void()> body);
+    bool requestEndOfReading();
     void stopReadingThread();
 
     Socket* socket;

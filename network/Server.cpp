@@ -30,23 +30,11 @@ void Server::setBufferSize(unsigned long long n) {
 }
 
 bool Server::initReadPoolClients() {
-    if (isReading || readingThreadRunning()) {
-        Log() << "[ERROR] client is already reading server in pooling !";
-        return false;
-    }
-    isReading = true;
-    if (!startReadingThread([this] { threadRead(this); })) {
-        isReading = false;
-        Log() << "[ERROR] thread init";
-        return false;
-    }
-    return true;
+    return !isAlreadyReading() && startReading([this] { threadRead(this); });
 }
 
 bool Server::endReadPoolClients() {
-    isReading = false;
-    Log() << "[Information] client requested end of pooling";
-    return true;
+    return requestEndOfReading();
 }
 
 bool Server::receiveMessage(Buffer& b, int& clientIndex) {
