@@ -1,5 +1,7 @@
 #include "geometry/Shape.h"
 
+#include "foundation/Log.h"
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -18,7 +20,7 @@ Shape::~Shape() {
 
 void Shape::dump() const {
     Object::dump();
-    std::cout << "Nbre of triangle in Shape: " << triangles.size() << std::endl;
+    Log() << "Nbre of triangle in Shape: " << triangles.size();
     for (const Triangle* t : triangles) {
         t->dump();
     }

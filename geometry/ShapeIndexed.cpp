@@ -1,7 +1,6 @@
 #include "geometry/ShapeIndexed.h"
 
 #include <algorithm>
-#include <iostream>
 #include <vector>
 
 #include "foundation/Log.h"
@@ -37,7 +36,7 @@ void ShapeIndexed::reserve(std::size_t triangles, std::size_t points) {
 
 void ShapeIndexed::dump() const {
     Shape::dump();
-    std::cout << "Nbre of points in ShapeIndexed: " << pointsIndex.size() << std::endl;
+    Log() << "Nbre of points in ShapeIndexed: " << pointsIndex.size();
 }
 
 PointLookup& ShapeIndexed::lookupTree() const {

@@ -89,13 +89,13 @@ Triangle::~Triangle() {
 }
 
 void Triangle::dump() const {
-    std::cout << "Points" << std::endl;
+    Log() << "Points";
     for (const Vector4D* point : points) {
         if (point != nullptr) {
             point->dump();
         }
     }
-    std::cout << "Normals" << std::endl;
+    Log() << "Normals";
     for (const auto& normal : normals) {
         if (normal) {
             normal->dump();

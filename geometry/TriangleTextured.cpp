@@ -1,7 +1,6 @@
 #include "geometry/TriangleTextured.h"
 
-#include <iostream>
-
+#include "foundation/Log.h"
 #include "geometry/Shape.h"
 
 namespace korvum {
@@ -21,10 +20,10 @@ TriangleTextured::~TriangleTextured() {
 
 void TriangleTextured::dump() const {
     Triangle::dump();
-    std::cout << "UV" << std::endl;
+    Log() << "UV";
     for (const auto& coord : mapCoords) {
         if (coord) {
-            std::cout << *coord << std::endl;
+            Log() << *coord;
         }
     }
 }
