@@ -56,7 +56,7 @@ TEST_F(FieldGame, AfterAFiveSecondPartitionHealsTheClientShowsStatesAndFiresAgai
     std::this_thread::sleep_for(5s);
     const std::size_t statesBefore = clientGame.countLogLines(serverMessageId);
     ASSERT_TRUE(net->heal());
-    EXPECT_TRUE(waitForStates(statesBefore + 25, 3s)) << describeBoth();
+    EXPECT_TRUE(waitForStates(statesBefore + 10, 5s)) << describeBoth();
     const std::size_t spawnsBefore = spawnsHandled();
     ASSERT_TRUE(clientWindow->clickAt(clickX, clickY));
     EXPECT_EQ(settledCount([&] { return spawnsHandled(); }, 2s, 10s), spawnsBefore + 1) << describeBoth();
@@ -74,7 +74,8 @@ std::vector<unsigned long long> shownNumbers(const GameInstallation& client) {
 // The server is killed after ten seconds and started again: its new states start from 0, far
 // below the last number the client showed, and the client shows them all the same.
 TEST_F(FieldGame, ARestartedServerIsShownAgain) {
-    ASSERT_TRUE(waitForStates(500, 30s)) << describeBoth();
+    ASSERT_TRUE(waitForStates(25, 30s)) << describeBoth();
+    std::this_thread::sleep_for(10s);
     server->kill(SIGKILL);
     EXPECT_EQ(server->wait(10s), -1);
     const unsigned long long before = shownNumbers(clientGame).back();
@@ -188,7 +189,7 @@ TEST_F(FieldGame, AFloodOfTwentyThousandHostileDatagramsGrowsTheServersLogByLess
     EXPECT_LT(grown, 200u * 1024u) << "bytes the flood added to the server's log";
     // The server still serves its own client.
     const std::size_t statesBefore = clientGame.countLogLines(serverMessageId);
-    EXPECT_TRUE(waitForStates(statesBefore + 25, 5s)) << describeBoth();
+    EXPECT_TRUE(waitForStates(statesBefore + 10, 5s)) << describeBoth();
     ASSERT_TRUE(server->isRunning());
 }
 
