@@ -92,8 +92,8 @@ void PointLookup::addToGrid(const Neighbourhood& around) {
         unusualKey = true;
         return;
     }
-    const Cell cell{{around.candidates[0][0], around.candidates[1][0], around.candidates[2][0],
-                     around.candidates[3][0]}};
+    const Cell cell{
+        {around.candidates[0][0], around.candidates[1][0], around.candidates[2][0], around.candidates[3][0]}};
     const uint32_t* count = grid.find(cell);
     grid.assign(cell, count == nullptr ? 1u : *count + 1u);
 }

@@ -229,7 +229,8 @@ uint64_t fnv1a(uint64_t hash, const void* bytes, std::size_t size) {
 
 // FNV-1a of every part's GPU vertex records and indices, in the order of the parts.
 uint64_t gpuArraysChecksum(korvum::IObject3D* object, bool compound) {
-    std::vector<Shape3D*> parts = compound ? partsOf(object) : std::vector<Shape3D*>{static_cast<Shape3D*>(object)};
+    std::vector<Shape3D*> parts =
+        compound ? partsOf(object) : std::vector<Shape3D*>{static_cast<Shape3D*>(object)};
     uint64_t hash = 0xCBF29CE484222325ull;
     for (Shape3D* part : parts) {
         const auto* indexed = static_cast<ShapeIndexed3D*>(part)->getShapeIndexed();
