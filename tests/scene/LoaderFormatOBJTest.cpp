@@ -177,8 +177,9 @@ TEST_F(LoaderFormatOBJTest, MissingModelFileFails) {
 }
 
 TEST_F(LoaderFormatOBJTest, IllFormedValueLinesFailTheLoad) {
-    const std::filesystem::path directory = std::filesystem::temp_directory_path() / "vortall_scene_loader";
-    std::filesystem::create_directories(directory);
+    const TemporaryDirectory root("vortall_scene_loader");
+    const std::filesystem::path& directory = root.path();
+    ASSERT_FALSE(directory.empty());
     struct Case {
         const char* line;
         const char* message;
@@ -193,7 +194,6 @@ TEST_F(LoaderFormatOBJTest, IllFormedValueLinesFailTheLoad) {
         EXPECT_EQ(model.object, nullptr) << c.line;
         EXPECT_TRUE(contains(model.log, std::string(c.message) + "\n")) << model.log;
     }
-    std::filesystem::remove_all(directory);
 }
 
 TEST_F(LoaderFormatOBJTest, VerboseLoadReportsItsSteps) {

@@ -25,6 +25,7 @@
 #include "scene/ModelShape.h"
 #include "scene/ShapeIndexed3D.h"
 #include "tests/scene/SceneGlTest.h"
+#include "tests/support/TemporaryDirectory.h"
 
 using korvum::Clone3D;
 using korvum::Compound3D;
@@ -199,8 +200,9 @@ TEST_F(ModelTest, ClonesKeepWhatAReplacementTakesOutOfTheirModel) {
 }
 
 TEST_F(ModelTest, ListFailuresAreReportedRecordByRecord) {
-    const std::filesystem::path directory = std::filesystem::temp_directory_path() / "vortall_scene_models";
-    std::filesystem::create_directories(directory);
+    const TemporaryDirectory root("vortall_scene_models");
+    const std::filesystem::path& directory = root.path();
+    ASSERT_FALSE(directory.empty());
     std::ofstream(directory / "empty.txt") << "0\n";
     std::ofstream(directory / "unknown.txt") << "2\nfirst Mesh second ModelShape 7\n";
     ModelManager manager;
@@ -217,7 +219,6 @@ TEST_F(ModelTest, ListFailuresAreReportedRecordByRecord) {
     // Its format number 7 loads nothing, which is no failure.
     EXPECT_EQ(manager.size(), 1u);
     EXPECT_NE(manager.getModel("second"), nullptr);
-    std::filesystem::remove_all(directory);
 }
 
 TEST_F(ModelTest, ClonesShareTheMothersStructureAndNeverFreeIt) {
@@ -390,8 +391,9 @@ TEST_F(ModelTest, FactoryCopiesOfClonesShareTheSameGeometry) {
 }
 
 TEST_F(ModelTest, FlatShapeModelsKeepTheirFullLevelOnly) {
-    const std::filesystem::path directory = std::filesystem::temp_directory_path() / "vortall_scene_flat";
-    std::filesystem::create_directories(directory);
+    const TemporaryDirectory root("vortall_scene_flat");
+    const std::filesystem::path& directory = root.path();
+    ASSERT_FALSE(directory.empty());
     for (const char* file : {"textured.obj", "textured.mtl"}) {
         std::filesystem::copy_file(dataPath() + file, directory / file,
                                    std::filesystem::copy_options::overwrite_existing);
@@ -408,7 +410,6 @@ TEST_F(ModelTest, FlatShapeModelsKeepTheirFullLevelOnly) {
     EXPECT_STREQ(manager.getObject3D("panel", 0)->getInstanceClassName(), "Shape3D");
     EXPECT_EQ(manager.getObject3D("panel", 2), nullptr);
     manager.cleanUp();
-    std::filesystem::remove_all(directory);
 }
 
 TEST_F(ModelTest, ShallowCopiesCloneNestedCompoundsAndDropOtherParts) {
