@@ -353,7 +353,10 @@ void ShapeIndexed::removeRelinkedDuplicates(Vector4D* survivor, std::size_t reli
     for (std::size_t i = listed.size() - std::min(relinkedCount, listed.size()); i < listed.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
             if (listed[j] != listed[i] && sameCorners(listed[j], listed[i])) {
-                duplicates.push_back(listed[i]);
+                // A triangle listed twice by the survivor is still removed (and freed) once.
+                if (std::find(duplicates.begin(), duplicates.end(), listed[i]) == duplicates.end()) {
+                    duplicates.push_back(listed[i]);
+                }
                 break;
             }
         }
