@@ -15,21 +15,10 @@
 #include "tests/game/endtoend/GameInstallation.h"
 #include "tests/game/endtoend/GameWindow.h"
 #include "tests/game/endtoend/LogLines.h"
+#include "tests/support/Loopback.h"
 
 namespace endtoend {
 namespace {
-
-int freeUdpPort() {
-    const int probe = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    const bool bound = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                       getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-    close(probe);
-    return bound ? ntohs(address.sin_port) : 0;
-}
 
 // A PNG read back as RGBA, top row first; empty when it cannot be read.
 struct Png {

@@ -17,23 +17,10 @@
 #include "tests/game/endtoend/GameWindow.h"
 #include "tests/game/endtoend/LogLines.h"
 #include "tests/game/peers/PlainServer.h"
+#include "tests/support/Loopback.h"
 
 namespace endtoend {
 namespace {
-
-// A UDP port of 127.0.0.1 that nothing uses at the moment, as the system hands it out.
-int freeUdpPort() {
-    const int probe = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    const bool bound = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                       getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-    close(probe);
-    return bound ? ntohs(address.sin_port) : 0;
-}
 
 std::string serverConfiguration(int port, int farDistance) {
     return smallView(farDistance) + "<isServer>\n  <port>" + std::to_string(port) + "</port>\n</isServer>\n";
