@@ -13,7 +13,13 @@ namespace korvum {
 ShapeIndexed::ShapeIndexed(const Shape& source, float factor) {
     // A closed mesh has about half as many points as triangles.
     reserve(source.getTriangleCount(), source.getTriangleCount() / 2 + 3);
-    copyTriangles(source.getTriangles());
+    // As copyTriangles would, without a private copy of each point that the merge would mostly free.
+    for (const Triangle* t : source.getTriangles()) {
+        auto* copy = new Triangle(Triangle::WithoutPoints{}, t->getMaterial(), t->getPointNormal(0),
+                                  t->getPointNormal(1), t->getPointNormal(2));
+        copy->setTagged(t->isTagged());
+        addTriangleAt(copy, *t->getPoint(0), *t->getPoint(1), *t->getPoint(2));
+    }
     reduceDetail(factor);
 }
 
@@ -82,6 +88,22 @@ void ShapeIndexed::addTriangle(Triangle* t) {
             t->linkPoint(i, node->getCenter());
             delete point;
         }
+    }
+    appendTriangle(t);
+}
+
+void ShapeIndexed::addTriangleAt(Triangle* t, const Vector4D& a, const Vector4D& b, const Vector4D& c) {
+    lookupTree();
+    indexesComputed = false;
+    const Vector4D* corners[3] = {&a, &b, &c};
+    for (int i = 0; i < 3; ++i) {
+        bool isNew = false;
+        ShapeNode*& node = pointsTree.findOrAdd(*corners[i], isNew);
+        if (isNew) {
+            node = pointsIndex.add(std::make_unique<Vector4D>(*corners[i]));
+        }
+        t->linkPoint(i, node->getCenter());
+        node->addTriangle(t);
     }
     appendTriangle(t);
 }

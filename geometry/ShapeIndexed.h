@@ -30,6 +30,10 @@ class ShapeIndexed : public Shape {
     bool hasTriangle(const Triangle& t) const override;
     // Merges t's points into the shared points and appends t. A null triangle is ignored.
     void addTriangle(Triangle* t) override;
+    // Adds t, a triangle without points of its own (Triangle::WithoutPoints), at the corners a, b, c:
+    // the same merge and the same result as addTriangle of a triangle holding copies of a, b and c,
+    // without making those copies.
+    void addTriangleAt(Triangle* t, const Vector4D& a, const Vector4D& b, const Vector4D& c);
     // Unlinks t from the nodes of its points (removing nodes left empty) and from the list;
     // t is not destroyed.
     bool removeTriangle(Triangle* t) override;

@@ -32,6 +32,17 @@ Triangle::Triangle(const Vector4D& a, const Vector4D& b, const Vector4D& c, cons
     }
 }
 
+Triangle::Triangle(WithoutPoints, const Material* material, const Vector4D* na, const Vector4D* nb,
+                   const Vector4D* nc)
+    : owned(false), material(material) {
+    const Vector4D* given[3] = {na, nb, nc};
+    for (int i = 0; i < 3; ++i) {
+        if (given[i] != nullptr) {
+            normals[i] = std::make_unique<Vector4D>(*given[i]);
+        }
+    }
+}
+
 Triangle::Triangle(Vector4D* a, Vector4D* b, Vector4D* c, const Material* material) : material(material) {
     points[0] = a;
     points[1] = b;

@@ -28,6 +28,11 @@ class Triangle : public ISerializable {
              const Vector4D* na, const Vector4D* nb, const Vector4D* nc);
     // Adopts the three vectors without copying them (the triangle will free them).
     Triangle(Vector4D* a, Vector4D* b, Vector4D* c, const Material* material);
+    // No points yet and not owning them: for an indexed shape, which links the slots to its shared
+    // points. Null normals leave their slots empty.
+    struct WithoutPoints {};
+    Triangle(WithoutPoints, const Material* material, const Vector4D* na, const Vector4D* nb,
+             const Vector4D* nc);
     // Always an owned deep copy.
     Triangle(const Triangle& other);
     Triangle& operator=(const Triangle& other);
