@@ -12,7 +12,7 @@ namespace korvum {
 
 ShapeIndexed::ShapeIndexed(const Shape& source, float factor) {
     // A closed mesh has about half as many points as triangles.
-    reserve(source.getTriangleCount(), source.getTriangleCount() / 2 + 3);
+    reserve(source.getTriangleCount() / 2 + 3);
     // As copyTriangles would, without a private copy of each point that the merge would mostly free.
     for (const Triangle* t : source.getTriangles()) {
         auto* copy = new Triangle(Triangle::WithoutPoints{}, t->getMaterial(), t->getPointNormal(0),
@@ -29,8 +29,7 @@ ShapeIndexed::~ShapeIndexed() {
     pointsTree.clear();
 }
 
-void ShapeIndexed::reserve(std::size_t triangles, std::size_t points) {
-    reserveTriangles(triangles);
+void ShapeIndexed::reserve(std::size_t points) {
     pointsIndex.reserve(points);
     pointsTree.reserve(points);
 }

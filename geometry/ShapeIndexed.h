@@ -48,8 +48,8 @@ class ShapeIndexed : public Shape {
     // Numbers the points 0..P-1 in index order and computes their normals, unless up to date.
     void computeIndexes();
     void releasePointsIndex();
-    // Makes room for that many triangles and points ahead of adding them.
-    void reserve(std::size_t triangles, std::size_t points);
+    // Makes room for that many points ahead of adding them.
+    void reserve(std::size_t points);
     // Identities of the removed points in the order of their removal (never to be dereferenced).
     const std::vector<const Vector4D*>& getRemovedPoints() const { return removedPoints; }
     bool isRemoved(const Vector4D* p) const {

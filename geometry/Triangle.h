@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <list>
 #include <memory>
 
 #include "foundation/ISerializable.h"
@@ -10,6 +11,7 @@
 namespace korvum {
 
 class Material;
+class Shape;
 
 // Three points with optional per-point normals and the material they are drawn with.
 //
@@ -97,14 +99,21 @@ class Triangle : public ISerializable {
     void linkPoint(int i, Vector4D* shared) { points[i] = shared; }
 
 private:
+    friend class Shape;
+
     void assignPoint(int i, const Vector4D& value);
     void assignNormal(int i, const Vector4D& value);
 
-    Vector4D* points[3] = {nullptr, nullptr, nullptr};
-    std::unique_ptr<Vector4D> normals[3];
+    // The flags first: they fill the room the base leaves after its own flags.
     bool tagged = false;
     bool owned = true;
+    Vector4D* points[3] = {nullptr, nullptr, nullptr};
+    std::unique_ptr<Vector4D> normals[3];
     const Material* material = nullptr;
+    // The shape whose list holds the triangle and its place there, kept by that shape (never
+    // copied), so that the shape finds it without a table of its own.
+    const Shape* holder = nullptr;
+    std::list<Triangle*>::iterator place;
 };
 
 } // namespace korvum
