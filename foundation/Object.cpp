@@ -1,5 +1,6 @@
 #include "foundation/Object.h"
 
+#include "foundation/InstanceRegistry.h"
 #include "foundation/Log.h"
 
 using korvum::Log;
@@ -7,8 +8,8 @@ using korvum::Log;
 int32_t Object::stackID = 0;
 std::mutex Object::registryMutex; // constant-initialised
 
-std::map<int32_t, Object*>& Object::objects() {
-    static std::map<int32_t, Object*> registry;
+InstanceRegistry& Object::objects() {
+    static InstanceRegistry registry;
     return registry;
 }
 
@@ -28,8 +29,7 @@ Object::~Object() {
 void Object::registerNew() {
     std::lock_guard<std::mutex> lock(registryMutex);
     id = stackID++;
-    // Identifiers only grow, so the new entry belongs at the end: the hint saves the descent.
-    objects().try_emplace(objects().end(), id, this);
+    objects().insert(id, this);
 }
 
 void Object::dump() const {
@@ -42,16 +42,15 @@ void Object::identify() {
     id = stackID++;
     // A registered instance moves to its new identifier: left under the old one, its entry
     // would outlive the instance (the destructor removes the entry of the current identifier).
-    const auto entry = objects().find(previous);
-    if (entry != objects().end() && entry->second == this) {
-        objects().erase(entry);
-        objects().try_emplace(id, this);
+    if (objects().find(previous) == this) {
+        objects().erase(previous);
+        objects().insert(id, this);
     }
 }
 
 void Object::addInstance(Object* o) {
     std::lock_guard<std::mutex> lock(registryMutex);
-    objects().try_emplace(o->id, o);
+    objects().insert(o->id, o);
 }
 
 void Object::removeInstance(Object* o) {
@@ -66,9 +65,9 @@ void Object::dumpSizeInstances() {
 
 void Object::dumpInstances() {
     std::lock_guard<std::mutex> lock(registryMutex);
-    for (const auto& [key, instance] : objects()) {
+    objects().forEach([](int32_t key, const Object* instance) {
         Log() << "Object ID: " << key << " / instance of class: " << instance->getInstanceClassName();
-    }
+    });
 }
 
 std::size_t Object::countInstances() {

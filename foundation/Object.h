@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <mutex>
+
+class InstanceRegistry;
 
 // Declares the class-name members that every class derived from Object carries:
 // the class-wide className and getClassName(), and the getInstanceClassName() override
@@ -55,6 +57,6 @@ private:
     static int32_t stackID;
     // The registry of live instances, ordered by identifier; built on first use so that
     // objects constructed during static initialisation find it ready.
-    static std::map<int32_t, Object*>& objects();
+    static InstanceRegistry& objects();
     static std::mutex registryMutex;
 };

@@ -74,8 +74,11 @@ bool Platform::readRegularFile(const std::string& path, std::size_t limit, std::
         error = tooLarge;
         return false;
     }
-    // The size is checked again while reading: the file may grow after fstat.
+    // The size is checked again while reading: the file may grow after fstat. Room for the
+    // size found, so that a large file is neither copied at every doubling nor kept in a
+    // buffer up to twice its size.
     std::string read;
+    read.reserve(static_cast<std::size_t>(status.st_size));
     char chunk[64 * 1024];
     for (;;) {
         const ssize_t got = ::read(file.get(), chunk, sizeof chunk);

@@ -67,19 +67,19 @@ void Shape::addTriangle(Triangle* t) {
 }
 
 void Shape::appendTriangle(Triangle* t) {
-    if (t == nullptr || positions.contains(t)) {
+    if (t == nullptr || t->holder == this) {
         return;
     }
-    positions.assign(t, triangles.insert(triangles.end(), t));
+    t->holder = this;
+    t->place = triangles.insert(triangles.end(), t);
 }
 
 bool Shape::unlinkTriangle(Triangle* t) {
-    const TriangleList::iterator* found = positions.find(t);
-    if (found == nullptr) {
+    if (t == nullptr || t->holder != this) {
         return false;
     }
-    triangles.erase(*found);
-    positions.erase(t);
+    triangles.erase(t->place);
+    t->holder = nullptr;
     return true;
 }
 
@@ -109,7 +109,6 @@ void Shape::releaseTriangles() {
         delete t;
     }
     triangles.clear();
-    positions.clear();
 }
 
 bool Shape::getLimits(Vector4D& min, Vector4D& max) const {

@@ -7,7 +7,6 @@
 #include "foundation/ISerializable.h"
 #include "foundation/Matrix4D.h"
 #include "foundation/Vector4D.h"
-#include "geometry/FlatHashMap.h"
 #include "geometry/Triangle.h"
 
 namespace korvum {
@@ -71,19 +70,17 @@ class Shape : public ISerializable {
     std::size_t getTriangleCount() const { return triangles.size(); }
     bool isEmpty() const { return triangles.empty(); }
     // Whether t itself (identity) is in the list.
-    bool containsTriangle(const Triangle* t) const { return positions.contains(t); }
+    bool containsTriangle(const Triangle* t) const { return t != nullptr && t->holder == this; }
 
 protected:
     // Appends t as it is (no merging), taking ownership.
     void appendTriangle(Triangle* t);
     // Removes t from the list only; false when t is not in it.
     bool unlinkTriangle(Triangle* t);
-    void reserveTriangles(std::size_t count) { positions.reserve(count); }
 
 private:
+    // Each triangle in the list knows its place there, so that removal by identity does not scan it.
     TriangleList triangles;
-    // Position of each triangle in the list, so that removal by identity does not scan the list.
-    FlatHashMap<const Triangle*, TriangleList::iterator, PointerHash> positions;
 };
 
 } // namespace korvum

@@ -6,19 +6,20 @@
 #include "foundation/Log.h"
 #include "foundation/Platform.h"
 #include "foundation/Random.h"
+#include "geometry/DetailReducer.h"
 
 namespace korvum {
 
-namespace {
-// Removals that fail one after the other before the reduction gives up: the chooser can keep
-// picking a point that cannot be collapsed (one whose triangles offer no other corner).
-constexpr int maxConsecutiveFailedRemovals = 20;
-} // namespace
-
 ShapeIndexed::ShapeIndexed(const Shape& source, float factor) {
     // A closed mesh has about half as many points as triangles.
-    reserve(source.getTriangleCount(), source.getTriangleCount() / 2 + 3);
-    copyTriangles(source.getTriangles());
+    reserve(source.getTriangleCount() / 2 + 3);
+    // As copyTriangles would, without a private copy of each point that the merge would mostly free.
+    for (const Triangle* t : source.getTriangles()) {
+        auto* copy = new Triangle(Triangle::WithoutPoints{}, t->getMaterial(), t->getPointNormal(0),
+                                  t->getPointNormal(1), t->getPointNormal(2));
+        copy->setTagged(t->isTagged());
+        addTriangleAt(copy, *t->getPoint(0), *t->getPoint(1), *t->getPoint(2));
+    }
     reduceDetail(factor);
 }
 
@@ -28,8 +29,7 @@ ShapeIndexed::~ShapeIndexed() {
     pointsTree.clear();
 }
 
-void ShapeIndexed::reserve(std::size_t triangles, std::size_t points) {
-    reserveTriangles(triangles);
+void ShapeIndexed::reserve(std::size_t points) {
     pointsIndex.reserve(points);
     pointsTree.reserve(points);
 }
@@ -87,6 +87,22 @@ void ShapeIndexed::addTriangle(Triangle* t) {
             t->linkPoint(i, node->getCenter());
             delete point;
         }
+    }
+    appendTriangle(t);
+}
+
+void ShapeIndexed::addTriangleAt(Triangle* t, const Vector4D& a, const Vector4D& b, const Vector4D& c) {
+    lookupTree();
+    indexesComputed = false;
+    const Vector4D* corners[3] = {&a, &b, &c};
+    for (int i = 0; i < 3; ++i) {
+        bool isNew = false;
+        ShapeNode*& node = pointsTree.findOrAdd(*corners[i], isNew);
+        if (isNew) {
+            node = pointsIndex.add(std::make_unique<Vector4D>(*corners[i]));
+        }
+        t->linkPoint(i, node->getCenter());
+        node->addTriangle(t);
     }
     appendTriangle(t);
 }
@@ -191,39 +207,149 @@ bool ShapeIndexed::reduceDetail(float factor) {
     if (target >= pointsIndex.size() || target == 0) {
         return false;
     }
-    // Work out every point's nearest corner in one pass in points order (close to allocation
-    // order), so that the random samples below mostly read remembered answers.
-    pointsIndex.forEach([](const ShapeNode* node) {
-        float distance = 0.0f;
-        node->getMinDistancePointExcluded(node->getCenter(), distance);
-    });
-    // What the collapses remove is destroyed together at the end (see destroyDeferred).
-    reducing = true;
-    int consecutiveFailures = 0;
-    bool reached = true;
-    while (pointsIndex.size() > target) {
-        Vector4D* chosen = chooseMinDeviationPoint();
-        if (chosen == nullptr) {
-            Log() << "[Warning] minimal deviation point could not be found in ShapeIndexed ! Detail "
-                     "reduction aborted";
-            reached = false;
-            break;
-        }
-        if (removePointRaw(chosen)) {
-            consecutiveFailures = 0;
-            continue;
-        }
-        Log() << "[Warning] minimal deviation point could not be removed in ShapeIndexed !";
-        if (++consecutiveFailures >= maxConsecutiveFailedRemovals) {
-            reached = false;
-            break;
-        }
-    }
-    reducing = false;
-    destroyDeferred();
+    // The collapses run on a compact copy held in arrays; the shape takes over the outcome.
+    ReductionCopy copy = copyForReduction();
+    const bool reached = copy.reducer->reduce(target);
+    takeOverReduction(copy);
     pointsTree.clear(); // keys of removed and moved points: rebuilt at the next lookup
     pointsTreeStale = true;
     return reached;
+}
+
+ShapeIndexed::ReductionCopy ShapeIndexed::copyForReduction() const {
+    ReductionCopy copy;
+    const std::size_t pointCount = pointsIndex.size();
+    copy.reducer = std::make_unique<DetailReducer>(pointCount, collapseToMiddle);
+    DetailReducer& reducer = *copy.reducer;
+    copy.nodes.reserve(pointCount);
+    copy.points.reserve(pointCount);
+    pointsIndex.forEach([&copy](ShapeNode* node) {
+        copy.nodes.push_back(node);
+        copy.points.push_back(node->getCenter());
+    });
+    // Triangles are numbered as the lists name them; a corner takes the number of the point
+    // whose list names the triangle with that corner.
+    FlatHashMap<const Triangle*, uint32_t, PointerHash> numberOf;
+    numberOf.reserve(getTriangleCount());
+    copy.triangles.reserve(getTriangleCount());
+    std::vector<const Vector4D*> cornerPointers;
+    cornerPointers.reserve(3 * getTriangleCount());
+    for (uint32_t point = 0; point < pointCount; ++point) {
+        const ShapeNode* node = copy.nodes[point];
+        reducer.addPoint(*node->getCenter());
+        reducer.reserveList(point, node->getTriangles().size());
+        for (Triangle* t : node->getTriangles()) {
+            uint32_t number = 0;
+            if (const uint32_t* known = numberOf.find(t)) {
+                number = *known;
+            } else {
+                number = reducer.addTriangle(t->isOwned());
+                numberOf.assign(t, number);
+                copy.triangles.push_back(t);
+                for (int i = 0; i < 3; ++i) {
+                    cornerPointers.push_back(t->getPoint(i));
+                }
+            }
+            reducer.list(point, number);
+            for (int i = 0; i < 3; ++i) {
+                if (cornerPointers[3 * number + i] == node->getCenter()) {
+                    reducer.setCorner(number, i, point);
+                }
+            }
+        }
+    }
+    // What the lists leave open (corners of triangles their point's list does not name, the
+    // nearest corners nodes remember) goes through a table by identity, made only when needed.
+    FlatHashMap<const Vector4D*, uint32_t, PointerHash> pointNumbers;
+    bool tableMade = false;
+    auto numberOfPoint = [&](Vector4D* p, bool readValue) {
+        if (!tableMade) {
+            tableMade = true;
+            pointNumbers.reserve(pointCount);
+            for (uint32_t point = 0; point < pointCount; ++point) {
+                pointNumbers.assign(copy.points[point], point);
+            }
+        }
+        if (const uint32_t* known = pointNumbers.find(p)) {
+            return *known;
+        }
+        // Not a live point: removed points are never read, only compared.
+        const uint32_t number = reducer.addOutsidePoint(readValue ? *p : Vector4D(), isRemoved(p));
+        pointNumbers.assign(p, number);
+        copy.points.push_back(p);
+        return number;
+    };
+    for (uint32_t t = 0; t < copy.triangles.size(); ++t) {
+        for (int i = 0; i < 3; ++i) {
+            if (reducer.corner(t, i) == DetailReducer::none) {
+                reducer.setCorner(t, i, numberOfPoint(copy.triangles[t]->getPoint(i), true));
+            }
+        }
+    }
+    for (uint32_t point = 0; point < pointCount; ++point) {
+        const ShapeNode* node = copy.nodes[point];
+        if (node->knowsNearest()) {
+            DetailReducer::Nearest remembered;
+            remembered.known = true;
+            if (Vector4D* nearest =
+                    node->getMinDistancePointExcluded(node->getCenter(), remembered.distance)) {
+                remembered.point = numberOfPoint(nearest, false);
+            }
+            reducer.remember(point, remembered);
+        }
+    }
+    return copy;
+}
+
+void ShapeIndexed::takeOverReduction(ReductionCopy& copy) {
+    const DetailReducer& reducer = *copy.reducer;
+    std::vector<Triangle*> listed;
+    for (uint32_t point = 0; point < copy.nodes.size(); ++point) {
+        if (!reducer.isLive(point)) {
+            continue;
+        }
+        ShapeNode* node = copy.nodes[point];
+        if (reducer.hasMoved(point)) {
+            *node->getCenter() = reducer.value(point);
+        }
+        if (reducer.hasListChanged(point)) {
+            listed.clear();
+            for (const uint32_t t : reducer.listOf(point)) {
+                listed.push_back(copy.triangles[t]);
+            }
+            node->assignTriangles(listed);
+        }
+        const DetailReducer::Nearest nearest = reducer.nearestOf(point);
+        if (nearest.known) {
+            node->rememberNearest(nearest.point == DetailReducer::none ? nullptr : copy.points[nearest.point],
+                                  nearest.distance);
+        } else {
+            node->forgetNearest();
+        }
+    }
+    for (uint32_t t = 0; t < copy.triangles.size(); ++t) {
+        if (reducer.wasRelinked(t) && reducer.isAlive(t)) {
+            for (int i = 0; i < 3; ++i) {
+                copy.triangles[t]->linkPoint(i, copy.points[reducer.corner(t, i)]);
+            }
+        }
+    }
+    for (const uint32_t point : reducer.removalOrder()) {
+        PointsIndex::Entry entry = pointsIndex.release(copy.nodes[point]);
+        removedPoints.push_back(entry.point.get());
+        retiredPoints.push_back(std::move(entry.point));
+        deferred.push_back(std::move(entry.node));
+    }
+    for (uint32_t t = 0; t < copy.triangles.size(); ++t) {
+        if (!reducer.isAlive(t)) {
+            unlinkTriangle(copy.triangles[t]);
+            deferred.emplace_back(copy.triangles[t]);
+        }
+    }
+    if (!reducer.removalOrder().empty()) {
+        indexesComputed = false;
+    }
+    destroyDeferred();
 }
 
 void ShapeIndexed::destroyDeferred() {
@@ -367,7 +493,7 @@ void ShapeIndexed::removeRelinkedDuplicates(Vector4D* survivor, std::size_t reli
         --removalDepth;
         deferred.emplace_back(t);
     }
-    if (!duplicates.empty() && removalDepth == 0 && !reducing) {
+    if (!duplicates.empty() && removalDepth == 0) {
         destroyDeferred();
     }
 }
@@ -424,7 +550,7 @@ bool ShapeIndexed::removeNode(ShapeNode* n) {
     --removalDepth;
     retiredPoints.push_back(std::move(entry.point));
     deferred.push_back(std::move(entry.node));
-    if (removalDepth == 0 && !reducing) {
+    if (removalDepth == 0) {
         destroyDeferred();
     }
     return true;

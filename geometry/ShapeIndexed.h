@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "geometry/DetailReducer.h"
 #include "geometry/PointLookup.h"
 #include "geometry/PointsIndex.h"
 #include "geometry/Shape.h"
@@ -29,6 +30,10 @@ class ShapeIndexed : public Shape {
     bool hasTriangle(const Triangle& t) const override;
     // Merges t's points into the shared points and appends t. A null triangle is ignored.
     void addTriangle(Triangle* t) override;
+    // Adds t, a triangle without points of its own (Triangle::WithoutPoints), at the corners a, b, c:
+    // the same merge and the same result as addTriangle of a triangle holding copies of a, b and c,
+    // without making those copies.
+    void addTriangleAt(Triangle* t, const Vector4D& a, const Vector4D& b, const Vector4D& c);
     // Unlinks t from the nodes of its points (removing nodes left empty) and from the list;
     // t is not destroyed.
     bool removeTriangle(Triangle* t) override;
@@ -43,8 +48,10 @@ class ShapeIndexed : public Shape {
     // Numbers the points 0..P-1 in index order and computes their normals, unless up to date.
     void computeIndexes();
     void releasePointsIndex();
-    // Makes room for that many triangles and points ahead of adding them.
-    void reserve(std::size_t triangles, std::size_t points);
+    // Makes room for that many points ahead of adding them.
+    void reserve(std::size_t points);
+    // Identities of the removed points in the order of their removal (never to be dereferenced).
+    const std::vector<const Vector4D*>& getRemovedPoints() const { return removedPoints; }
     bool isRemoved(const Vector4D* p) const {
         return std::find(removedPoints.begin(), removedPoints.end(), p) != removedPoints.end();
     }
@@ -71,6 +78,16 @@ class ShapeIndexed : public Shape {
     void setCollapseToMiddle(bool value) { collapseToMiddle = value; }
 
 private:
+    // The reduction's working copy and what its numbers stand for.
+    struct ReductionCopy {
+        std::unique_ptr<DetailReducer> reducer;
+        std::vector<ShapeNode*> nodes;    // by point number, live points first
+        std::vector<Vector4D*> points;    // by point number
+        std::vector<Triangle*> triangles; // by triangle number
+    };
+    ReductionCopy copyForReduction() const;
+    // Relinks, moves, removes and frees as the reduction on the copy did.
+    void takeOverReduction(ReductionCopy& copy);
     // The value lookup, rebuilt from the live points after removals or moves.
     PointLookup& lookupTree() const;
     // After `removed` collapsed onto `survivor`: the nodes around the survivor revise the nearest
@@ -91,11 +108,10 @@ private:
     std::vector<const Vector4D*> removedPoints;
     bool indexesComputed = false;
     bool collapseToMiddle = true;
-    // Triangles and nodes removed, waiting for the end of the outermost removal or of the reduction.
+    // Triangles and nodes removed, waiting for the end of the outermost removal.
     std::vector<std::unique_ptr<Object>> deferred;
     std::vector<std::unique_ptr<Vector4D>> retiredPoints;
     int removalDepth = 0;
-    bool reducing = false;
 };
 
 } // namespace korvum

@@ -50,6 +50,11 @@ Triangle* ShapeNode::popLastTriangle() {
     return last;
 }
 
+void ShapeNode::assignTriangles(std::span<Triangle* const> list) {
+    triangles.assign(list.begin(), list.end());
+    forgetNearest();
+}
+
 bool ShapeNode::hasTriangle(const Triangle& t) const {
     return std::any_of(triangles.begin(), triangles.end(), [&t](const Triangle* own) { return *own == t; });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "foundation/Object.h"
@@ -37,6 +38,13 @@ class ShapeNode : public Object {
     Vector4D* getMinDistancePointExcluded(Vector4D* p, float& distance) const;
     // To be called when a corner of a listed triangle moved or was relinked.
     void forgetNearest() { nearestKnown = false; }
+    bool knowsNearest() const { return nearestKnown; }
+    // Takes over the center's nearest corner worked out elsewhere (null: none).
+    void rememberNearest(Vector4D* corner, float distance) {
+        nearestKnown = true;
+        nearest = corner;
+        nearestDistance = distance;
+    }
     // To be called on a neighbour of `survivor` once `removed` collapsed onto it (the survivor
     // possibly moved, the list unchanged): keeps the remembered corner when the answer is
     // certain to be the same and forgets it otherwise.
@@ -46,6 +54,9 @@ class ShapeNode : public Object {
     bool replaceCenter(Vector4D* newPoint, ShapeNode* target);
 
     const std::vector<Triangle*>& getTriangles() const { return triangles; }
+    // Replaces the whole list as it is given (the triangles are not checked); the nearest corner
+    // is forgotten.
+    void assignTriangles(std::span<Triangle* const> list);
     const Vector4D& getNormal() const { return normal; }
     Vector4D* getCenter() const { return center; }
     int getIndex() const { return index; }

@@ -4,22 +4,9 @@
 #include <iostream>
 
 #include "foundation/Log.h"
+#include "geometry/PointEquality.h"
 
 namespace korvum {
-
-namespace {
-// Vector4D equality, with a quick way out for the usual case of clearly different points: a
-// component differing by more than twice the relative tolerance makes the quotient test fail
-// too (zero, infinite and not-a-number components go through the full test or fail both ways).
-bool samePoint(const Vector4D& a, const Vector4D& b) {
-    constexpr float clearly = 2e-4f;
-    if (std::fabs(a.x - b.x) > clearly * std::fabs(b.x) || std::fabs(a.y - b.y) > clearly * std::fabs(b.y) ||
-        std::fabs(a.z - b.z) > clearly * std::fabs(b.z) || std::fabs(a.w - b.w) > clearly * std::fabs(b.w)) {
-        return false;
-    }
-    return a == b;
-}
-} // namespace
 
 Triangle::Triangle() {
     points[0] = new Vector4D(0, 0, 1, 1);
@@ -37,6 +24,17 @@ Triangle::Triangle(const Vector4D& a, const Vector4D& b, const Vector4D& c, cons
                    const Vector4D* na, const Vector4D* nb, const Vector4D* nc)
     : Triangle(a, b, c) {
     this->material = material;
+    const Vector4D* given[3] = {na, nb, nc};
+    for (int i = 0; i < 3; ++i) {
+        if (given[i] != nullptr) {
+            normals[i] = std::make_unique<Vector4D>(*given[i]);
+        }
+    }
+}
+
+Triangle::Triangle(WithoutPoints, const Material* material, const Vector4D* na, const Vector4D* nb,
+                   const Vector4D* nc)
+    : owned(false), material(material) {
     const Vector4D* given[3] = {na, nb, nc};
     for (int i = 0; i < 3; ++i) {
         if (given[i] != nullptr) {

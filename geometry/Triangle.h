@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <list>
 #include <memory>
 
 #include "foundation/ISerializable.h"
@@ -10,6 +11,7 @@
 namespace korvum {
 
 class Material;
+class Shape;
 
 // Three points with optional per-point normals and the material they are drawn with.
 //
@@ -28,6 +30,11 @@ class Triangle : public ISerializable {
              const Vector4D* na, const Vector4D* nb, const Vector4D* nc);
     // Adopts the three vectors without copying them (the triangle will free them).
     Triangle(Vector4D* a, Vector4D* b, Vector4D* c, const Material* material);
+    // No points yet and not owning them: for an indexed shape, which links the slots to its shared
+    // points. Null normals leave their slots empty.
+    struct WithoutPoints {};
+    Triangle(WithoutPoints, const Material* material, const Vector4D* na, const Vector4D* nb,
+             const Vector4D* nc);
     // Always an owned deep copy.
     Triangle(const Triangle& other);
     Triangle& operator=(const Triangle& other);
@@ -92,14 +99,21 @@ class Triangle : public ISerializable {
     void linkPoint(int i, Vector4D* shared) { points[i] = shared; }
 
 private:
+    friend class Shape;
+
     void assignPoint(int i, const Vector4D& value);
     void assignNormal(int i, const Vector4D& value);
 
-    Vector4D* points[3] = {nullptr, nullptr, nullptr};
-    std::unique_ptr<Vector4D> normals[3];
+    // The flags first: they fill the room the base leaves after its own flags.
     bool tagged = false;
     bool owned = true;
+    Vector4D* points[3] = {nullptr, nullptr, nullptr};
+    std::unique_ptr<Vector4D> normals[3];
     const Material* material = nullptr;
+    // The shape whose list holds the triangle and its place there, kept by that shape (never
+    // copied), so that the shape finds it without a table of its own.
+    const Shape* holder = nullptr;
+    std::list<Triangle*>::iterator place;
 };
 
 } // namespace korvum

@@ -69,6 +69,7 @@ void LoaderFormatOBJ::releaseObjects() {
     standaloneShapeObject.reset();
     currentShapeObject = nullptr;
     currentShape = nullptr;
+    currentIndexed = nullptr;
 }
 
 void LoaderFormatOBJ::cleanMaterials() {
@@ -331,24 +332,29 @@ void LoaderFormatOBJ::addFaceTriangle(const ObjText::Corner& a, const ObjText::C
     auto normalOf = [this](const ObjText::Corner& corner) {
         return corner.normal == ObjText::ABSENT ? nullptr : &lookUp(normals, corner.normal);
     };
-    Triangle* triangle = nullptr;
     if (uvMapping) {
         auto uvOf = [this](const ObjText::Corner& corner) {
             return corner.uv == ObjText::ABSENT ? nullptr : &lookUp(textureCoordinates, corner.uv);
         };
-        triangle = new TriangleTextured(lookUp(positions, a.position), lookUp(positions, b.position),
-                                        lookUp(positions, c.position), nullptr, normalOf(a), normalOf(b),
-                                        normalOf(c), uvOf(a), uvOf(b), uvOf(c));
-    } else {
-        triangle =
-            new Triangle(lookUp(positions, a.position), lookUp(positions, b.position),
-                         lookUp(positions, c.position), nullptr, normalOf(a), normalOf(b), normalOf(c));
+        Triangle* triangle = new TriangleTextured(
+            lookUp(positions, a.position), lookUp(positions, b.position), lookUp(positions, c.position),
+            nullptr, normalOf(a), normalOf(b), normalOf(c), uvOf(a), uvOf(b), uvOf(c));
+        if (!currentShape) {
+            Log::detail(*this) << "[information] shape created in face building";
+            createShape3D();
+        }
+        currentShape->addTriangle(triangle);
+        return;
     }
+    // Without UV coordinates the shape is indexed: it links the triangle to its shared points, so
+    // the corners are not copied first.
+    auto* triangle = new Triangle(Triangle::WithoutPoints{}, nullptr, normalOf(a), normalOf(b), normalOf(c));
     if (!currentShape) {
         Log::detail(*this) << "[information] shape created in face building";
         createShape3D();
     }
-    currentShape->addTriangle(triangle);
+    currentIndexed->addTriangleAt(triangle, lookUp(positions, a.position), lookUp(positions, b.position),
+                                  lookUp(positions, c.position));
 }
 
 void LoaderFormatOBJ::manageCusemtl(std::string_view line, std::size_t keywordEnd) {
@@ -407,11 +413,13 @@ void LoaderFormatOBJ::startShapeObject() {
     if (uvMapping) {
         Log::detail(*this) << "[information] Shape created for UV object";
         currentShape = new Shape();
+        currentIndexed = nullptr;
         standaloneShapeObject = std::make_unique<Shape3D>(currentShape);
     } else {
         Log::detail(*this) << "[information] ShapeIndexed created for not UV object";
         auto* indexed = new ShapeIndexed();
         currentShape = indexed;
+        currentIndexed = indexed;
         standaloneShapeObject = std::make_unique<ShapeIndexed3D>(indexed);
     }
     currentShapeObject = standaloneShapeObject.get();
@@ -427,6 +435,7 @@ void LoaderFormatOBJ::finalize() {
     }
     currentShapeObject = nullptr;
     currentShape = nullptr;
+    currentIndexed = nullptr;
     if (placement == ON_LOWEST_POINT) {
         finished->setToMinPointY();
     }

@@ -20,6 +20,7 @@ class IObject3D;
 class MaterialBase;
 class Shape;
 class Shape3D;
+class ShapeIndexed;
 
 // Turns one OBJ model file and its MTL material file into one drawable object: a shape
 // object, or a compound of shape objects when the file holds several objects or
@@ -83,6 +84,8 @@ private:
     MaterialBase* currentMaterial = nullptr;
     // The geometry being filled, owned by the current shape object.
     Shape* currentShape = nullptr;
+    // The same shape when it is indexed (always so without UV coordinates), else null.
+    ShapeIndexed* currentIndexed = nullptr;
     // Owned here until a compound takes it or the model is finished.
     std::unique_ptr<Shape3D> standaloneShapeObject;
     Shape3D* currentShapeObject = nullptr;

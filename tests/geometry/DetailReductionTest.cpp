@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iostream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "ShapeIndexedConsistency.h"
 #include "foundation/Random.h"
@@ -319,5 +323,219 @@ TEST(DetailReduction, RandomSoupsOverFewPointsStayConsistent) {
             shape.reduceDetail(factor);
             ASSERT_EQ("", findInconsistency(shape)) << "round " << round;
         }
+    }
+}
+
+namespace {
+// Everything a reduction leaves, in terms that two shapes built the same way can compare: the
+// points (values, in points order) with the triangles their nodes list (by position in the
+// shape's list) and the nearest corner they remember, the triangles (corners by point rank),
+// the removed points (by their rank before the reduction) and what was written.
+struct ReductionOutcome {
+    std::vector<std::string> points;
+    std::vector<std::string> triangles;
+    std::vector<int> removed;
+    std::string messages;
+    bool reached = false;
+
+    bool operator==(const ReductionOutcome&) const = default;
+};
+
+ReductionOutcome outcomeOf(const ShapeIndexed& shape, const std::vector<const Vector4D*>& pointsBefore,
+                           bool reached, std::string messages) {
+    std::map<const Vector4D*, int> rankOf;
+    shape.forEachNode([&rankOf](const ShapeNode* node) {
+        const int rank = static_cast<int>(rankOf.size());
+        rankOf[node->getCenter()] = rank;
+    });
+    std::map<const Triangle*, int> positionOf;
+    for (const Triangle* t : shape.getTriangles()) {
+        const int position = static_cast<int>(positionOf.size());
+        positionOf[t] = position;
+    }
+    auto pointName = [&rankOf](const Vector4D* p) {
+        if (p == nullptr) {
+            return std::string("none");
+        }
+        const auto found = rankOf.find(p);
+        return found == rankOf.end() ? std::string("gone") : std::to_string(found->second);
+    };
+    auto bits = [](float value) {
+        uint32_t word = 0;
+        std::memcpy(&word, &value, sizeof word);
+        return std::to_string(word);
+    };
+    ReductionOutcome outcome;
+    shape.forEachNode([&](const ShapeNode* node) {
+        const Vector4D& c = *node->getCenter();
+        std::string text = bits(c.x) + " " + bits(c.y) + " " + bits(c.z) + " " + bits(c.w) + " lists";
+        for (const Triangle* t : node->getTriangles()) {
+            const auto found = positionOf.find(t);
+            text += " " + (found == positionOf.end() ? std::string("dead") : std::to_string(found->second));
+        }
+        if (node->knowsNearest()) {
+            float distance = 0.0f;
+            const Vector4D* nearest = node->getMinDistancePointExcluded(node->getCenter(), distance);
+            text += " nearest " + pointName(nearest) + " at " + bits(distance);
+        }
+        outcome.points.push_back(text);
+    });
+    for (const Triangle* t : shape.getTriangles()) {
+        outcome.triangles.push_back(pointName(t->getPoint(0)) + " " + pointName(t->getPoint(1)) + " " +
+                                    pointName(t->getPoint(2)));
+    }
+    for (const Vector4D* p : shape.getRemovedPoints()) {
+        const auto found = std::find(pointsBefore.begin(), pointsBefore.end(), p);
+        outcome.removed.push_back(
+            found == pointsBefore.end() ? -1 : static_cast<int>(found - pointsBefore.begin()));
+    }
+    outcome.messages = std::move(messages);
+    outcome.reached = reached;
+    return outcome;
+}
+
+std::vector<const Vector4D*> pointsOf(const ShapeIndexed& shape) {
+    std::vector<const Vector4D*> points;
+    shape.forEachNode([&points](const ShapeNode* node) { points.push_back(node->getCenter()); });
+    return points;
+}
+
+// The reduction taken one public step at a time on the shape's own objects: the nearest corners
+// worked out first, then choosing and collapsing points until the target is reached.
+bool reduceStepByStep(ShapeIndexed& shape, float factor) {
+    const auto target = static_cast<std::size_t>(factor * static_cast<float>(shape.getPointCount()));
+    if (factor <= 0.0f || factor >= 1.0f || target >= shape.getPointCount() || target == 0) {
+        return false;
+    }
+    shape.forEachNode([](const ShapeNode* node) {
+        float distance = 0.0f;
+        node->getMinDistancePointExcluded(node->getCenter(), distance);
+    });
+    int failures = 0;
+    while (shape.getPointCount() > target) {
+        Vector4D* chosen = shape.chooseMinDeviationPoint();
+        if (chosen == nullptr) {
+            std::cout << "[Warning] minimal deviation point could not be found in ShapeIndexed ! Detail "
+                         "reduction aborted\n";
+            return false;
+        }
+        if (shape.removePointRaw(chosen)) {
+            failures = 0;
+            continue;
+        }
+        std::cout << "[Warning] minimal deviation point could not be removed in ShapeIndexed !\n";
+        if (++failures >= 20) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Builds the same shape twice, reduces one with reduceDetail and the other step by step with the
+// same draws, for each factor in turn, and compares what they leave.
+template <class Build>
+void expectReductionAsStepByStep(Build build, std::initializer_list<float> factors, bool toMiddle,
+                                 const std::string& name) {
+    const std::unique_ptr<ShapeIndexed> whole = build();
+    const std::unique_ptr<ShapeIndexed> steps = build();
+    whole->setCollapseToMiddle(toMiddle);
+    steps->setCollapseToMiddle(toMiddle);
+    int round = 0;
+    for (float factor : factors) {
+        const auto wholeBefore = pointsOf(*whole);
+        const auto stepsBefore = pointsOf(*steps);
+        ReductionOutcome expected;
+        ReductionOutcome actual;
+        {
+            CoutCapture out;
+            Random::restart();
+            const bool reached = reduceStepByStep(*steps, factor);
+            expected = outcomeOf(*steps, stepsBefore, reached, out.text());
+        }
+        {
+            CoutCapture out;
+            Random::restart();
+            const bool reached = whole->reduceDetail(factor);
+            actual = outcomeOf(*whole, wholeBefore, reached, out.text());
+        }
+        ASSERT_EQ(expected.messages, actual.messages) << name << " reduction " << round;
+        ASSERT_EQ(expected.reached, actual.reached) << name << " reduction " << round;
+        ASSERT_EQ(expected.removed, actual.removed) << name << " reduction " << round;
+        ASSERT_EQ(expected.triangles, actual.triangles) << name << " reduction " << round;
+        ASSERT_EQ(expected.points, actual.points) << name << " reduction " << round;
+        ASSERT_EQ("", findInconsistency(*whole)) << name << " reduction " << round;
+        ++round;
+    }
+}
+
+// A flat grid of n x n unit squares: every edge from a point has one of two lengths, so the
+// chooser and the nearest corners are decided by ties all the time.
+std::unique_ptr<ShapeIndexed> grid(int n) {
+    auto shape = std::make_unique<ShapeIndexed>();
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            const auto x = static_cast<float>(i);
+            const auto y = static_cast<float>(j);
+            shape->addQuad(Vector4D(x, y, 0, 1), Vector4D(x + 1, y, 0, 1), Vector4D(x + 1, y + 1, 0, 1),
+                           Vector4D(x, y + 1, 0, 1), 0.0f, false);
+        }
+    }
+    return shape;
+}
+
+// Triangles over few distinct positions: merged corners, degenerate triangles, triangles listed
+// twice, the same triangle several times, fins.
+std::unique_ptr<ShapeIndexed> randomSoup(unsigned seed) {
+    std::mt19937 generator(seed);
+    std::uniform_int_distribution<int> coordinate(0, 3);
+    auto shape = std::make_unique<ShapeIndexed>();
+    const int triangles = 1 + static_cast<int>(generator() % 60);
+    for (int i = 0; i < triangles; ++i) {
+        Vector4D corners[3];
+        for (Vector4D& corner : corners) {
+            corner =
+                Vector4D(static_cast<float>(coordinate(generator)), static_cast<float>(coordinate(generator)),
+                         0.5f * static_cast<float>(coordinate(generator)), 1.0f);
+        }
+        shape->addTriangle(new Triangle(corners[0], corners[1], corners[2]));
+    }
+    return shape;
+}
+} // namespace
+
+TEST(DetailReduction, ReductionIsTheStepByStepReductionOnRandomSoups) {
+    for (unsigned seed = 0; seed < 400; ++seed) {
+        expectReductionAsStepByStep([seed]() { return randomSoup(seed); }, {0.7f, 0.5f, 0.5f}, seed % 2 == 0,
+                                    "soup " + std::to_string(seed));
+    }
+}
+
+TEST(DetailReduction, ReductionIsTheStepByStepReductionOnTiesAndFins) {
+    for (bool toMiddle : {true, false}) {
+        expectReductionAsStepByStep([]() { return grid(12); }, {0.5f, 0.5f, 0.3f}, toMiddle, "grid");
+        expectReductionAsStepByStep([]() { return bumpySphere(16); }, {0.5f, 0.5f, 0.5f}, toMiddle, "sphere");
+        // The tetrahedron whose collapse leaves a fin, and a triangle whose corners all merged
+        // (no nearest corner: the failure messages and the end after repeated failures).
+        expectReductionAsStepByStep(
+            []() {
+                auto shape = std::make_unique<ShapeIndexed>();
+                const Vector4D a(0, 0, 2, 1), p(0, 0, 0, 1), q(0.2f, 0, 0, 1), b(0, 2, 0, 1);
+                shape->addTriangle(new Triangle(a, p, q));
+                shape->addTriangle(new Triangle(a, q, b));
+                shape->addTriangle(new Triangle(a, b, p));
+                shape->addTriangle(new Triangle(p, b, q));
+                return shape;
+            },
+            {0.5f}, toMiddle, "tetrahedron");
+        expectReductionAsStepByStep(
+            []() {
+                auto shape = std::make_unique<ShapeIndexed>();
+                shape->addTriangle(
+                    new Triangle(Vector4D(9, 9, 9, 1), Vector4D(9, 9, 9, 1), Vector4D(9, 9, 9, 1)));
+                shape->addQuad(Vector4D(0, 0, 0, 1), Vector4D(1, 0, 0, 1), Vector4D(1, 1, 0, 1),
+                               Vector4D(0, 1, 0, 1), 0.0f, false);
+                return shape;
+            },
+            {0.5f}, toMiddle, "merged corners");
     }
 }

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "ShapeIndexedConsistency.h"
+#include "geometry/Material.h"
 #include "tests/support/CoutCapture.h"
 
 using korvum::Shape;
@@ -229,6 +233,92 @@ TEST(ShapeIndexed, AddingALinkedTriangleCopiesItsValues) {
     EXPECT_EQ(8u, cube->getPointCount());
     EXPECT_EQ("", findInconsistency(*cube));
     EXPECT_EQ("", findInconsistency(other));
+}
+
+namespace {
+// Points, node lists (as positions in the triangle list), normals and flags of an indexed shape.
+std::string describe(const ShapeIndexed& shape) {
+    std::ostringstream out;
+    std::vector<const Triangle*> order(shape.getTriangles().begin(), shape.getTriangles().end());
+    auto positionOf = [&order](const Triangle* t) {
+        return std::find(order.begin(), order.end(), t) - order.begin();
+    };
+    std::vector<const Vector4D*> points;
+    shape.forEachNode([&](const ShapeNode* node) {
+        points.push_back(node->getCenter());
+        out << *node->getCenter() << " around";
+        for (const Triangle* t : node->getTriangles()) {
+            out << ' ' << positionOf(t);
+        }
+        out << '\n';
+    });
+    for (const Triangle* t : order) {
+        for (int i = 0; i < 3; ++i) {
+            out << std::find(points.begin(), points.end(), t->getPoint(i)) - points.begin() << ' ';
+            if (const Vector4D* normal = t->getPointNormal(i)) {
+                out << *normal << ' ';
+            }
+        }
+        out << t->isOwned() << t->isTagged() << ' ' << t->getMaterial() << '\n';
+    }
+    return out.str();
+}
+} // namespace
+
+TEST(ShapeIndexed, AddingAtCornerValuesMergesAsAddingCopiesDoes) {
+    // Tolerant merges, a merge missed by the descent, two equal corners of one triangle, normals.
+    const Vector4D corners[][3] = {
+        {Vector4D(10, 10, 10, 1), Vector4D(10.0005f, 20, 20, 1), Vector4D(30, 5, 1, 1)},
+        {Vector4D(10.0001f, 10, 10, 1), Vector4D(30, 5, 1, 1), Vector4D(10.0005f, 20, 20, 1)},
+        {Vector4D(9.9999f, 20, 20, 1), Vector4D(30, 5, 1, 1), Vector4D(10, 10, 10, 1)},
+        {Vector4D(1, 1, 1, 1), Vector4D(1, 1, 1, 1), Vector4D(2, 1, 1, 1)},
+        {Vector4D(2, 1, 1, 1), Vector4D(0, 0, 0, 1), Vector4D(-0.0f, 0, 0, 1)},
+    };
+    const Vector4D normal(0, 0, 1, 0);
+    ShapeIndexed copied;
+    ShapeIndexed atValues;
+    for (const auto& c : corners) {
+        const bool withNormals = &c == &corners[1];
+        const Vector4D* n = withNormals ? &normal : nullptr;
+        copied.addTriangle(new Triangle(c[0], c[1], c[2], nullptr, n, nullptr, n));
+        atValues.addTriangleAt(new Triangle(Triangle::WithoutPoints{}, nullptr, n, nullptr, n), c[0], c[1],
+                               c[2]);
+    }
+    EXPECT_EQ(7u, copied.getPointCount());
+    EXPECT_EQ(7u, atValues.getPointCount());
+    EXPECT_EQ(describe(copied), describe(atValues));
+    EXPECT_EQ("", findInconsistency(atValues));
+    copied.computeIndexes();
+    atValues.computeIndexes();
+    std::vector<Vector4D> copiedNormals;
+    std::vector<Vector4D> atValuesNormals;
+    copied.forEachNode([&](const ShapeNode* node) { copiedNormals.push_back(node->getNormal()); });
+    atValues.forEachNode([&](const ShapeNode* node) { atValuesNormals.push_back(node->getNormal()); });
+    EXPECT_EQ(copiedNormals, atValuesNormals);
+}
+
+TEST(ShapeIndexed, IndexedCopyKeepsNormalsMaterialAndTag) {
+    Shape source;
+    const korvum::Material stone("Stone");
+    const korvum::Material* material = &stone;
+    const Vector4D normal(1, 0, 0, 0);
+    auto* first = new Triangle(Vector4D(0, 0, 0, 1), Vector4D(1, 0, 0, 1), Vector4D(0, 1, 0, 1), material,
+                               &normal, nullptr, &normal);
+    first->setTagged(true);
+    source.addTriangle(first);
+    source.addTriangle(new Triangle(Vector4D(1, 0, 0, 1), Vector4D(1, 1, 0, 1), Vector4D(0, 1, 0, 1)));
+    const ShapeIndexed copy(source, 1.0f);
+    EXPECT_EQ(4u, copy.getPointCount());
+    const Triangle* copiedFirst = copy.getTriangles().front();
+    EXPECT_TRUE(copiedFirst->isTagged());
+    EXPECT_FALSE(copiedFirst->isOwned());
+    EXPECT_EQ(material, copiedFirst->getMaterial());
+    ASSERT_NE(nullptr, copiedFirst->getPointNormal(0));
+    EXPECT_EQ(normal, *copiedFirst->getPointNormal(2));
+    EXPECT_EQ(nullptr, copiedFirst->getPointNormal(1));
+    EXPECT_FALSE(copy.getTriangles().back()->isTagged());
+    EXPECT_EQ(nullptr, copy.getTriangles().back()->getPointNormal(0));
+    EXPECT_EQ("", findInconsistency(copy));
 }
 
 TEST(ShapeNode, RefusesUnrelatedAndNullTriangles) {

@@ -1,0 +1,372 @@
+#include "geometry/DetailReducer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/Log.h"
+#include "foundation/Random.h"
+#include "geometry/PointEquality.h"
+
+namespace korvum {
+
+namespace {
+// Removals that fail one after the other before the reduction gives up: the chooser can keep
+// picking a point that cannot be collapsed (one whose triangles offer no other corner).
+constexpr int maxConsecutiveFailedRemovals = 20;
+
+// (a - b).norm3D(), computed the same way.
+float distance3D(const Vector4D& a, const Vector4D& b) {
+    const float x = a.x - b.x;
+    const float y = a.y - b.y;
+    const float z = a.z - b.z;
+    const float sum = x * x + y * y + z * z;
+    return static_cast<float>(std::sqrt(static_cast<double>(sum)));
+}
+} // namespace
+
+DetailReducer::DetailReducer(std::size_t livePoints, bool toMiddle)
+    : live(livePoints), startCount(livePoints), collapseToMiddle(toMiddle) {
+    values.reserve(livePoints);
+    nodes.reserve(livePoints);
+}
+
+uint32_t DetailReducer::addPoint(const Vector4D& value) {
+    values.push_back(value);
+    nodes.emplace_back();
+    return static_cast<uint32_t>(values.size() - 1);
+}
+
+void DetailReducer::remember(uint32_t point, const Nearest& nearest) {
+    nodes[point].nearest = nearest.point;
+    nodes[point].nearestDistance = nearest.distance;
+    nodes[point].nearestKnown = nearest.known;
+}
+
+uint32_t DetailReducer::addOutsidePoint(const Vector4D& value, bool wasRemoved) {
+    values.push_back(value);
+    Node node;
+    node.removedBefore = wasRemoved;
+    nodes.push_back(node);
+    return static_cast<uint32_t>(values.size() - 1);
+}
+
+uint32_t DetailReducer::addTriangle(bool owned) {
+    Corners t;
+    t.owned = owned;
+    triangles.push_back(t);
+    return static_cast<uint32_t>(triangles.size() - 1);
+}
+
+void DetailReducer::reserveList(uint32_t point, std::size_t entries) {
+    // Room for the triangles a collapse onto this point brings along.
+    Node& node = nodes[point];
+    node.begin = static_cast<uint32_t>(arena.size());
+    node.size = 0;
+    node.capacity = static_cast<uint32_t>(entries + entries / 2 + 2);
+    arena.resize(arena.size() + node.capacity);
+}
+
+void DetailReducer::list(uint32_t point, uint32_t triangle) {
+    Node& node = nodes[point];
+    if (node.size == node.capacity) {
+        // Moves to a run twice as long at the end; the old run is left unused.
+        const auto begin = static_cast<uint32_t>(arena.size());
+        const uint32_t capacity = std::max<uint32_t>(8, 2 * node.capacity);
+        arena.resize(arena.size() + capacity);
+        std::copy_n(arena.begin() + node.begin, node.size, arena.begin() + begin);
+        node.begin = begin;
+        node.capacity = capacity;
+    }
+    arena[node.begin + node.size++] = triangle;
+}
+
+bool DetailReducer::reduce(std::size_t target) {
+    // Work out every point's nearest corner in one pass in points order, so that the random
+    // samples below mostly read remembered answers.
+    for (uint32_t point = 0; point < startCount; ++point) {
+        nearestCorner(point);
+    }
+    int consecutiveFailures = 0;
+    while (live.size() > target) {
+        const uint32_t chosen = chooseMinDeviationPoint();
+        if (chosen == none) {
+            Log() << "[Warning] minimal deviation point could not be found in ShapeIndexed ! Detail "
+                     "reduction aborted";
+            return false;
+        }
+        if (removePoint(chosen)) {
+            consecutiveFailures = 0;
+            continue;
+        }
+        Log() << "[Warning] minimal deviation point could not be removed in ShapeIndexed !";
+        if (++consecutiveFailures >= maxConsecutiveFailedRemovals) {
+            return false;
+        }
+    }
+    return true;
+}
+
+DetailReducer::Nearest DetailReducer::nearestCorner(uint32_t point) {
+    Node& node = nodes[point];
+    if (!node.nearestKnown) {
+        // A corner replaces the one found when it is strictly nearer (or nothing was found yet);
+        // the equality test, the expensive part, only for a corner that would win.
+        const Vector4D& center = values[point];
+        uint32_t found = none;
+        float distance = -1.0f;
+        const uint32_t* entries = listBegin(point);
+        for (uint32_t e = 0; e < node.size; ++e) {
+            for (const uint32_t candidate : triangles[entries[e]].corner) {
+                if (candidate == point) {
+                    continue;
+                }
+                const float candidateDistance = distance3D(values[candidate], center);
+                if ((found == none || candidateDistance < distance) &&
+                    !samePoint(values[candidate], center)) {
+                    found = candidate;
+                    distance = candidateDistance;
+                }
+            }
+        }
+        node.nearest = found;
+        node.nearestDistance = distance;
+        node.nearestKnown = true;
+    }
+    return {node.nearest, node.nearestDistance, true};
+}
+
+uint32_t DetailReducer::chooseMinDeviationPoint() {
+    const std::size_t count = live.size();
+    if (count == 0) {
+        return none;
+    }
+    constexpr std::size_t maxSamples = 10;
+    const std::size_t samples = count >= maxSamples ? maxSamples : count;
+    const int pointCount = static_cast<int>(count);
+    uint32_t best = none;
+    float bestDistance = 0.0f;
+    std::size_t position = 0;
+    for (std::size_t s = 0; s < samples; ++s) {
+        const int stride = static_cast<int>(Random::aleaFloatZeroRange(static_cast<float>(pointCount / 10)));
+        const int step = stride == 0 ? 1 % pointCount : stride % pointCount;
+        position = (position + static_cast<std::size_t>(step) % count) % count;
+        const auto point = static_cast<uint32_t>(live.select(position));
+        const float distance = nearestCorner(point).distance;
+        if (best == none || distance < bestDistance) {
+            best = point;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+bool DetailReducer::removePoint(uint32_t point) {
+    const uint32_t nearest = nearestCorner(point).point;
+    if (nearest == none) {
+        Log() << "[Error] no nearest border point !";
+        return false;
+    }
+    if (!isLive(nearest)) {
+        Log() << "[Error] nearest border point not referenced in ShapeIndexed !";
+        // A point that was live when the reduction began was removed by it.
+        if (nearest < startCount || nodes[nearest].removedBefore) {
+            Log() << "[information]the point has already been removed !";
+        }
+        return false;
+    }
+    // The survivor moves before the triangles are relinked: replaceCenter and removeNode judge
+    // them at the same positions.
+    if (collapseToMiddle) {
+        Vector4D& survivor = values[nearest];
+        const Vector4D& gone = values[point];
+        survivor.setCoord((survivor.x + gone.x) * 0.5f, (survivor.y + gone.y) * 0.5f,
+                          (survivor.z + gone.z) * 0.5f, (survivor.w + gone.w) * 0.5f);
+        nodes[nearest].moved = true;
+    }
+    const std::size_t survivorTrianglesBefore = nodes[nearest].size;
+    const bool relinked = replaceCenter(point, nearest);
+    const std::size_t relinkedCount = nodes[nearest].size - survivorTrianglesBefore;
+    const bool removedNode = removeNode(point);
+    removeRelinkedDuplicates(nearest, relinkedCount);
+    reviseNearestAround(point, nearest);
+    return relinked && removedNode;
+}
+
+bool DetailReducer::replaceCenter(uint32_t point, uint32_t target) {
+    bool replacedAll = true;
+    for (uint32_t e = 0; e < nodes[point].size; ++e) {
+        const uint32_t t = listBegin(point)[e];
+        if (!replaceLinked(t, point, target)) {
+            replacedAll = false;
+        }
+        nodes[point].nearestKnown = false;
+        if (isTriangle(t)) {
+            recordInList(target, t);
+        }
+    }
+    return replacedAll;
+}
+
+bool DetailReducer::replaceLinked(uint32_t triangle, uint32_t oldPoint, uint32_t newPoint) {
+    Corners& t = triangles[triangle];
+    if (t.owned) {
+        Log() << "[warning] attempt to replace owned points by links in Triangle";
+        return false;
+    }
+    for (uint32_t& corner : t.corner) {
+        if (corner == oldPoint) {
+            corner = newPoint;
+            t.relinked = true;
+            return true;
+        }
+    }
+    Log() << "[warning] attempt to replace no existing linked point in Triangle";
+    return false;
+}
+
+bool DetailReducer::isTriangle(uint32_t triangle) const {
+    const uint32_t* c = triangles[triangle].corner;
+    return !samePoint(values[c[0]], values[c[1]]) && !samePoint(values[c[1]], values[c[2]]) &&
+           !samePoint(values[c[0]], values[c[2]]);
+}
+
+void DetailReducer::recordInList(uint32_t point, uint32_t triangle) {
+    const Vector4D& center = values[point];
+    bool related = false;
+    for (const uint32_t corner : triangles[triangle].corner) {
+        const Vector4D& v = values[corner];
+        if (corner == point || (v.x == center.x && v.y == center.y && v.z == center.z && v.w == center.w)) {
+            related = true;
+        }
+    }
+    for (const uint32_t corner : triangles[triangle].corner) {
+        related = related || samePoint(values[corner], center);
+    }
+    if (!related) {
+        Log() << "[Warning] attempt to add not related triangle to shapenode !";
+        return;
+    }
+    list(point, triangle);
+    nodes[point].nearestKnown = false;
+    nodes[point].listChanged = true;
+}
+
+void DetailReducer::dropFromList(uint32_t point, uint32_t triangle) {
+    Node& node = nodes[point];
+    uint32_t* begin = listBegin(point);
+    uint32_t* end = std::remove(begin, begin + node.size, triangle);
+    if (end != begin + node.size) {
+        node.size = static_cast<uint32_t>(end - begin);
+        node.listChanged = true;
+    }
+    node.nearestKnown = false;
+}
+
+bool DetailReducer::removeNode(uint32_t point) {
+    live.erase(point);
+    removed.push_back(point);
+    Node& node = nodes[point];
+    while (node.size > 0) {
+        const uint32_t t = listBegin(point)[--node.size];
+        node.nearestKnown = false;
+        if (isTriangle(t)) {
+            continue; // still a triangle, now around other points
+        }
+        removeTriangle(t);
+        dropFromList(point, t);
+    }
+    return true;
+}
+
+void DetailReducer::removeTriangle(uint32_t triangle) {
+    const uint32_t corners[3] = {triangles[triangle].corner[0], triangles[triangle].corner[1],
+                                 triangles[triangle].corner[2]};
+    for (int i = 0; i < 3; ++i) {
+        if ((i > 0 && corners[i] == corners[0]) || (i > 1 && corners[i] == corners[1])) {
+            continue; // each point once
+        }
+        if (isLive(corners[i])) {
+            dropFromList(corners[i], triangle);
+            if (nodes[corners[i]].size == 0) {
+                removeNode(corners[i]);
+            }
+        }
+    }
+    triangles[triangle].alive = false;
+}
+
+void DetailReducer::removeRelinkedDuplicates(uint32_t survivor, std::size_t relinkedCount) {
+    if (!isLive(survivor) || relinkedCount == 0) {
+        return;
+    }
+    // The relinked triangles are the last ones the survivor lists. One whose corners are those
+    // of a triangle listed before it lies on that triangle (a fin).
+    duplicates.clear();
+    const uint32_t* listed = listBegin(survivor);
+    const std::size_t size = nodes[survivor].size;
+    for (std::size_t i = size - std::min(relinkedCount, size); i < size; ++i) {
+        const uint32_t* mine = triangles[listed[i]].corner;
+        for (std::size_t j = 0; j < i; ++j) {
+            const uint32_t* other = triangles[listed[j]].corner;
+            if (listed[j] != listed[i] && std::all_of(mine, mine + 3, [other](uint32_t c) {
+                    return c == other[0] || c == other[1] || c == other[2];
+                })) {
+                // A triangle listed twice by the survivor is still removed once.
+                if (std::find(duplicates.begin(), duplicates.end(), listed[i]) == duplicates.end()) {
+                    duplicates.push_back(listed[i]);
+                }
+                break;
+            }
+        }
+    }
+    for (const uint32_t t : duplicates) {
+        removeTriangle(t);
+    }
+}
+
+void DetailReducer::reviseNearestAround(uint32_t removedPoint, uint32_t survivor) {
+    if (!isLive(survivor)) {
+        return; // removed with its last triangle: its neighbours' lists changed and know it
+    }
+    nodes[survivor].nearestKnown = false;
+    // Each neighbour usually shares two triangles with the survivor: revise it once (a crowded
+    // neighbourhood simply stops remembering, revising twice does no harm).
+    constexpr std::size_t remembered = 32;
+    uint32_t seen[remembered];
+    std::size_t seenCount = 0;
+    for (uint32_t e = 0; e < nodes[survivor].size; ++e) {
+        for (const uint32_t corner : triangles[listBegin(survivor)[e]].corner) {
+            if (corner == survivor || std::find(seen, seen + seenCount, corner) != seen + seenCount) {
+                continue;
+            }
+            if (seenCount < remembered) {
+                seen[seenCount++] = corner;
+            }
+            if (isLive(corner)) {
+                reviseNearest(corner, removedPoint, survivor);
+            }
+        }
+    }
+}
+
+void DetailReducer::reviseNearest(uint32_t point, uint32_t removedPoint, uint32_t survivor) {
+    Node& node = nodes[point];
+    if (!node.nearestKnown) {
+        return;
+    }
+    if (node.nearest == removedPoint || node.nearest == survivor || values[survivor] == values[point]) {
+        node.nearestKnown = false;
+        return;
+    }
+    // Only the survivor can take the place of the remembered corner; on an exact tie the list
+    // order decides, so work it out again.
+    const float toSurvivor = distance3D(values[survivor], values[point]);
+    if (toSurvivor < node.nearestDistance) {
+        node.nearest = survivor;
+        node.nearestDistance = toSurvivor;
+    } else if (toSurvivor == node.nearestDistance) {
+        node.nearestKnown = false;
+    }
+}
+
+} // namespace korvum

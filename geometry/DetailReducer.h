@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "foundation/Vector4D.h"
+#include "geometry/RankedSet.h"
+
+namespace korvum {
+
+// Detail reduction of an indexed shape worked out on a compact copy: point values, triangles as
+// three point numbers and each point's triangle list as numbers, all held by value in arrays.
+// It takes the steps that ShapeIndexed takes on its objects (the same samples for the same
+// draws, the same collapses, the same remembered nearest corners, the same messages), so the
+// shape only has to take over the outcome.
+//
+// Points are numbered in the order they are added; the first livePoints ones (added with
+// addPoint, in the shape's points order) are the live points the reduction walks through,
+// any further ones (addOutsidePoint) are corners that belong to no live point.
+class DetailReducer {
+public:
+    static constexpr uint32_t none = UINT32_MAX;
+
+    struct Nearest {
+        uint32_t point = none;
+        float distance = -1.0f;
+        bool known = false;
+    };
+
+    DetailReducer(std::size_t livePoints, bool collapseToMiddle);
+    DetailReducer(const DetailReducer&) = delete;
+    DetailReducer& operator=(const DetailReducer&) = delete;
+
+    // Building the copy: the live points first, in the shape's points order.
+    uint32_t addPoint(const Vector4D& value);
+    // What a live point's node remembers of its nearest corner (by default nothing).
+    void remember(uint32_t point, const Nearest& nearest);
+    // A corner that is no live point; wasRemoved tells whether the shape removed it before.
+    uint32_t addOutsidePoint(const Vector4D& value, bool wasRemoved);
+    // A triangle with its corners still unknown (to be set with setCorner); owned triangles
+    // refuse to be relinked.
+    uint32_t addTriangle(bool owned);
+    void setCorner(uint32_t triangle, int slot, uint32_t point) { triangles[triangle].corner[slot] = point; }
+    // Appends a triangle to a point's list (room for the list is made with reserveList first).
+    void reserveList(uint32_t point, std::size_t entries);
+    void list(uint32_t point, uint32_t triangle);
+
+    // The reduction loop of ShapeIndexed::reduceDetail down to target live points.
+    bool reduce(std::size_t target);
+
+    // The outcome.
+    std::size_t livePointCount() const { return live.size(); }
+    bool isLive(uint32_t point) const { return live.contains(point); }
+    bool hasMoved(uint32_t point) const { return nodes[point].moved; }
+    bool hasListChanged(uint32_t point) const { return nodes[point].listChanged; }
+    const Vector4D& value(uint32_t point) const { return values[point]; }
+    std::span<const uint32_t> listOf(uint32_t point) const {
+        return {arena.data() + nodes[point].begin, nodes[point].size};
+    }
+    Nearest nearestOf(uint32_t point) const {
+        const Node& n = nodes[point];
+        return {n.nearest, n.nearestDistance, n.nearestKnown};
+    }
+    std::size_t triangleCount() const { return triangles.size(); }
+    bool isAlive(uint32_t triangle) const { return triangles[triangle].alive; }
+    bool wasRelinked(uint32_t triangle) const { return triangles[triangle].relinked; }
+    uint32_t corner(uint32_t triangle, int slot) const { return triangles[triangle].corner[slot]; }
+    // The removed live points in the order of their removal.
+    const std::vector<uint32_t>& removalOrder() const { return removed; }
+
+private:
+    struct Node {
+        uint32_t begin = 0;
+        uint32_t size = 0;
+        uint32_t capacity = 0;
+        uint32_t nearest = none;
+        float nearestDistance = -1.0f;
+        bool nearestKnown = false;
+        bool moved = false;
+        bool listChanged = false;
+        bool removedBefore = false;
+    };
+    struct Corners {
+        uint32_t corner[3] = {none, none, none};
+        bool alive = true;
+        bool owned = false;
+        bool relinked = false;
+    };
+
+    uint32_t* listBegin(uint32_t point) { return arena.data() + nodes[point].begin; }
+    // What ShapeNode::getMinDistancePointExcluded answers for the node's own point.
+    Nearest nearestCorner(uint32_t point);
+    uint32_t chooseMinDeviationPoint();
+    bool removePoint(uint32_t point);
+    bool replaceCenter(uint32_t point, uint32_t target);
+    bool replaceLinked(uint32_t triangle, uint32_t oldPoint, uint32_t newPoint);
+    bool isTriangle(uint32_t triangle) const;
+    // ShapeNode::addTriangle: t must have a corner that is the point or equals it.
+    void recordInList(uint32_t point, uint32_t triangle);
+    void dropFromList(uint32_t point, uint32_t triangle);
+    bool removeNode(uint32_t point);
+    void removeTriangle(uint32_t triangle);
+    void removeRelinkedDuplicates(uint32_t survivor, std::size_t relinkedCount);
+    void reviseNearestAround(uint32_t removedPoint, uint32_t survivor);
+    void reviseNearest(uint32_t point, uint32_t removedPoint, uint32_t survivor);
+
+    std::vector<Vector4D> values;
+    std::vector<Node> nodes;
+    std::vector<uint32_t> arena; // the triangle lists, each in a run of its own
+    std::vector<Corners> triangles;
+    std::vector<uint32_t> removed;
+    std::vector<uint32_t> duplicates; // scratch of removeRelinkedDuplicates
+    RankedSet live;
+    std::size_t startCount; // the live points when the copy was built
+    bool collapseToMiddle;
+};
+
+} // namespace korvum

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cmath>
+
+#include "foundation/Vector4D.h"
+
+namespace korvum {
+
+// Vector4D equality, with a quick way out for the usual case of clearly different points: a
+// component differing by more than twice the relative tolerance makes the quotient test fail
+// too (zero, infinite and not-a-number components go through the full test or fail both ways).
+inline bool samePoint(const Vector4D& a, const Vector4D& b) {
+    constexpr float clearly = 2e-4f;
+    if (std::fabs(a.x - b.x) > clearly * std::fabs(b.x) || std::fabs(a.y - b.y) > clearly * std::fabs(b.y) ||
+        std::fabs(a.z - b.z) > clearly * std::fabs(b.z) || std::fabs(a.w - b.w) > clearly * std::fabs(b.w)) {
+        return false;
+    }
+    return a == b;
+}
+
+} // namespace korvum
