@@ -169,4 +169,3 @@ inline void Vector4D::minimize(const Vector4D& b) {
 inline void Vector4D::maximize(const Vector4D& b) {
     setCoord(std::fmax(x, b.x), std::fmax(y, b.y), std::fmax(z, b.z), std::fmax(w, b.w));
 }
-
