@@ -2,10 +2,13 @@
 // against an empty clear-and-swap loop in the same window, swap interval 0. The window size
 // is chosen per run (one window per process):
 //
-//   scripts/with-display frame_bench --width 1280 --height 720 [--plain-surfaces] [benchmark flags]
+//   scripts/with-display frame_bench --width 1280 --height 720 [--plain-surfaces] [--pictures DIR]
+//       [benchmark flags]
 //
 // --plain-surfaces draws the rock and hull surfaces with a plain lit and fogged program instead
-// of the game's own, as the floor their cost is measured against.
+// of the game's own, as the floor their cost is measured against. --pictures DIR writes the
+// first frame of the benchmarked scene and of its close-up to DIR/scene.png and
+// DIR/close-up.png and runs no benchmark.
 //
 // Counters per frame: draw calls, uniform uploads (and how many of them repeated the value
 // the uniform already had), program switches, buffer uploads, texture binds.
@@ -28,6 +31,7 @@
 #include "foundation/Matrix4D.h"
 #include "foundation/Random.h"
 #include "rendering/BaseGL.h"
+#include "rendering/FramePicture.h"
 #include "scene/Clone3D.h"
 
 namespace {
@@ -43,6 +47,8 @@ std::string sizeLabel;
 // Where the avatar stood when the first benchmark began.
 Matrix4D avatarStart;
 bool avatarStartTaken = false;
+// How far in front of the camera the close-up asteroid stands, in view units.
+constexpr float closeUpDistance = 12.0f;
 
 void emptyFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -99,6 +105,17 @@ void freshScene() {
     vortallbench::fillScene(*game, randomSource);
 }
 
+// The same scene with the first asteroid moved right in front of the camera, where it fills
+// most of the view: the case where the surface programs shade the most pixels.
+void closeUpScene() {
+    freshScene();
+    korvum::Enemy& asteroid = game->enemies.front();
+    Vector4D place = game->world->camera + game->world->cameraDirection * closeUpDistance;
+    place.w = 1.0f;
+    asteroid.getMatrixObjectChange()->setPosition(place);
+    asteroid.changeMatrixObject();
+}
+
 void setRate(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -142,6 +159,17 @@ void BM_GameFrame(benchmark::State& state) {
     countCalls(state, gameFrame);
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+void BM_GameFrameCloseUp(benchmark::State& state) {
+    closeUpScene();
+    for (auto _ : state) {
+        gameFrame();
+    }
+    setRate(state);
+    countCalls(state, gameFrame);
+    state.SetLabel(sizeLabel + " close-up");
+}
+BENCHMARK(BM_GameFrameCloseUp)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_GameFrameAndStep(benchmark::State& state) {
     freshScene();
@@ -245,16 +273,27 @@ bool usePlainSurfaces(const std::string& dataPath) {
     return true;
 }
 
-// Takes "--width N", "--height N" and "--plain-surfaces" out of the arguments.
-void takeOptions(int& argc, char** argv, int& width, int& height, bool& plain) {
+struct Options {
+    int width = 1280;
+    int height = 720;
+    bool plain = false;
+    // Where the pictures of the scenes go; empty to run the benchmarks.
+    std::string pictures;
+};
+
+// Takes "--width N", "--height N", "--plain-surfaces" and "--pictures DIR" out of the arguments.
+Options takeOptions(int& argc, char** argv) {
+    Options options;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (i + 1 < argc && std::strcmp(argv[i], "--width") == 0) {
-            width = std::atoi(argv[++i]);
+            options.width = std::atoi(argv[++i]);
         } else if (i + 1 < argc && std::strcmp(argv[i], "--height") == 0) {
-            height = std::atoi(argv[++i]);
+            options.height = std::atoi(argv[++i]);
+        } else if (i + 1 < argc && std::strcmp(argv[i], "--pictures") == 0) {
+            options.pictures = argv[++i];
         } else if (std::strcmp(argv[i], "--plain-surfaces") == 0) {
-            plain = true;
+            options.plain = true;
         } else {
             rest.push_back(argv[i]);
         }
@@ -263,15 +302,28 @@ void takeOptions(int& argc, char** argv, int& width, int& height, bool& plain) {
     for (int i = 0; i < argc; ++i) {
         argv[i] = rest[static_cast<std::size_t>(i)];
     }
+    return options;
+}
+
+// The first frame of a scene, as a picture.
+bool writePicture(void (*scene)(), const std::string& file, std::ostream& console) {
+    scene();
+    game->updateView();
+    std::string error;
+    if (!korvum::FramePicture::write(file, game->width, game->height, error)) {
+        console << "the picture was not written: " << error << std::endl;
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    int width = 1280;
-    int height = 720;
-    bool plain = false;
-    takeOptions(argc, argv, width, height, plain);
+    const Options options = takeOptions(argc, argv);
+    const int width = options.width;
+    const int height = options.height;
+    const bool plain = options.plain;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
@@ -295,6 +347,13 @@ int main(int argc, char** argv) {
     BaseGL::setVSync(false);
     game->updateWorld(0.02f); // brings the asteroids to life
 
+    if (!options.pictures.empty()) {
+        const bool written = writePicture(freshScene, options.pictures + "/scene.png", console) &&
+                             writePicture(closeUpScene, options.pictures + "/close-up.png", console);
+        game = nullptr;
+        application->releaseAll();
+        return written ? 0 : 1;
+    }
     benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
     reporter.SetOutputStream(&console);
     reporter.SetErrorStream(&console);

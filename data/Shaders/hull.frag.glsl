@@ -16,7 +16,7 @@ void main()
     vec3 border = min(inside, 1.0 - inside) / max(fwidth(p), vec3(0.0001));
     float seam = 1.0 - smoothstep(0.3, 1.1, min(border.x, min(border.y, border.z)));
     vec3 paint = vec3(0.7, 0.73, 0.78) * (0.85 + 0.25 * hash3(cell + 7.0));
-    paint *= 0.9 + 0.15 * fbm(vModel * 6.0);
+    paint *= 0.9 + 0.15 * fbmFine(vModel * 6.0);
     vec3 albedo = mix(paint, vec3(0.25, 0.26, 0.3), seam * 0.7);
     vec3 colour = lit(albedo, vNormal, vWorld, 24.0, 0.9 * (1.0 - seam));
     fragColor = vec4(fogged(colour, vWorld), 1.0);

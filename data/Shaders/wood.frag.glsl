@@ -16,7 +16,7 @@ void main()
     vec3 pale = vec3(0.56, 0.47, 0.38);
     vec3 dark = vec3(0.30, 0.24, 0.20);
     vec3 albedo = mix(dark, pale, smoothstep(0.15, 0.85, bands));
-    albedo *= 0.8 + 0.35 * fbm(p * 6.0);
+    albedo *= 0.8 + 0.35 * fbmFine(p * 6.0);
     float speck = step(0.86, valueNoise(vModel * 9.0));
     albedo = mix(albedo, vec3(0.72, 0.67, 0.6), speck * 0.35);
     vec3 colour = lit(albedo, vNormal, vWorld, 4.0, 0.25);
