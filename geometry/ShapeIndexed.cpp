@@ -342,22 +342,20 @@ void ShapeIndexed::takeOverReduction(ReductionCopy& copy) {
             }
         }
     }
+    // Nothing refers to the removed nodes and points or to the destroyed triangles any more.
     for (const uint32_t point : reducer.removalOrder()) {
-        PointsIndex::Entry entry = pointsIndex.release(copy.nodes[point]);
+        const PointsIndex::Entry entry = pointsIndex.release(copy.nodes[point]);
         removedPoints.push_back(entry.point.get());
-        retiredPoints.push_back(std::move(entry.point));
-        deferred.push_back(std::move(entry.node));
     }
     for (uint32_t t = 0; t < copy.triangles.size(); ++t) {
         if (!reducer.isAlive(t)) {
             unlinkTriangle(copy.triangles[t]);
-            deferred.emplace_back(copy.triangles[t]);
+            delete copy.triangles[t];
         }
     }
     if (!reducer.removalOrder().empty()) {
         indexesComputed = false;
     }
-    destroyDeferred();
 }
 
 void ShapeIndexed::destroyDeferred() {
