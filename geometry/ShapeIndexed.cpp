@@ -92,17 +92,25 @@ void ShapeIndexed::addTriangle(Triangle* t) {
 }
 
 void ShapeIndexed::addTriangleAt(Triangle* t, const Vector4D& a, const Vector4D& b, const Vector4D& c) {
+    const Vector4D* corners[3] = {&a, &b, &c};
+    ShapeNode* nodes[3] = {nullptr, nullptr, nullptr};
+    addTriangleAt(t, corners, nodes);
+}
+
+void ShapeIndexed::addTriangleAt(Triangle* t, const Vector4D* const corners[3], ShapeNode* nodes[3]) {
     lookupTree();
     indexesComputed = false;
-    const Vector4D* corners[3] = {&a, &b, &c};
     for (int i = 0; i < 3; ++i) {
-        bool isNew = false;
-        ShapeNode*& node = pointsTree.findOrAdd(*corners[i], isNew);
-        if (isNew) {
-            node = pointsIndex.add(std::make_unique<Vector4D>(*corners[i]));
+        if (nodes[i] == nullptr) {
+            bool isNew = false;
+            ShapeNode*& found = pointsTree.findOrAdd(*corners[i], isNew);
+            if (isNew) {
+                found = pointsIndex.add(std::make_unique<Vector4D>(*corners[i]));
+            }
+            nodes[i] = found;
         }
-        t->linkPoint(i, node->getCenter());
-        node->addTriangle(t);
+        t->linkPoint(i, nodes[i]->getCenter());
+        nodes[i]->addTriangle(t);
     }
     appendTriangle(t);
 }
