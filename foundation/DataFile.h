@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace korvum {
 
@@ -29,6 +31,11 @@ public:
     // when it is no regular file, larger than limit or cannot be read. contents is left
     // alone unless the result is Read.
     static Result read(const std::string& fileName, std::size_t limit, std::string& contents);
+    // The same checks and messages, the contents handed to pieceHandler(std::string_view) piece by
+    // piece as they are read (Platform::readRegularFileInPieces): for files too large to be held
+    // whole comfortably. A Refused after pieces were handed over means the rest could not be read.
+    static Result readInPieces(const std::string& fileName, std::size_t limit,
+                               const std::function<bool(std::string_view)>& pieceHandler);
 };
 
 } // namespace korvum

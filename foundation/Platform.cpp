@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace korvum {
 
@@ -53,6 +54,23 @@ std::tm Platform::localTime(std::time_t moment) {
 
 bool Platform::readRegularFile(const std::string& path, std::size_t limit, std::string& contents,
                                std::string& error) {
+    std::string read;
+    const bool done = readRegularFileInPieces(
+        path, limit, 64 * 1024,
+        [&read](std::string_view piece) {
+            read.append(piece);
+            return true;
+        },
+        error);
+    if (done) {
+        contents = std::move(read);
+    }
+    return done;
+}
+
+bool Platform::readRegularFileInPieces(const std::string& path, std::size_t limit, std::size_t pieceSize,
+                                       const std::function<bool(std::string_view)>& pieceHandler,
+                                       std::string& error) {
     // Non-blocking, so that opening a FIFO with no writer returns at once; the type is
     // checked on the open descriptor, so the file cannot be swapped in between.
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -74,14 +92,11 @@ bool Platform::readRegularFile(const std::string& path, std::size_t limit, std::
         error = tooLarge;
         return false;
     }
-    // The size is checked again while reading: the file may grow after fstat. Room for the
-    // size found, so that a large file is neither copied at every doubling nor kept in a
-    // buffer up to twice its size.
-    std::string read;
-    read.reserve(static_cast<std::size_t>(status.st_size));
-    char chunk[64 * 1024];
+    // The size is checked again while reading: the file may grow after fstat.
+    std::vector<char> piece(pieceSize > 0 ? pieceSize : 1);
+    std::size_t total = 0;
     for (;;) {
-        const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
+        const ssize_t got = ::read(file.get(), piece.data(), piece.size());
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -90,16 +105,17 @@ bool Platform::readRegularFile(const std::string& path, std::size_t limit, std::
             return false;
         }
         if (got == 0) {
-            break;
+            return true;
         }
-        if (read.size() + static_cast<std::size_t>(got) > limit) {
+        total += static_cast<std::size_t>(got);
+        if (total > limit) {
             error = tooLarge;
             return false;
         }
-        read.append(chunk, static_cast<std::size_t>(got));
+        if (!pieceHandler(std::string_view(piece.data(), static_cast<std::size_t>(got)))) {
+            return true;
+        }
     }
-    contents = std::move(read);
-    return true;
 }
 
 } // namespace korvum

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <ctime>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace korvum {
 
@@ -27,6 +29,14 @@ public:
     // "cannot read".
     static bool readRegularFile(const std::string& path, std::size_t limit, std::string& contents,
                                 std::string& error);
+    // The same file checks, but the contents are handed to pieceHandler(std::string_view) piece
+    // by piece as they are read (at most pieceSize bytes each, in order), so that a large file
+    // is never held whole. A false from the handler stops the reading, which still succeeds.
+    // Pieces may have been handed over before a failure ("cannot read", or the file grew
+    // beyond limit while being read).
+    static bool readRegularFileInPieces(const std::string& path, std::size_t limit, std::size_t pieceSize,
+                                        const std::function<bool(std::string_view)>& pieceHandler,
+                                        std::string& error);
 
     // A hint that the memory at address is read soon.
     static void prefetch(const void* address) { __builtin_prefetch(address); }

@@ -15,8 +15,6 @@ constinit const Vector4D Vector4D::axisZ{0.0f, 0.0f, 1.0f, 0.0f};
 constinit const Vector4D Vector4D::axisW{0.0f, 0.0f, 0.0f, 1.0f};
 int32_t Vector4D::countInstance = 0;
 
-Vector4D::~Vector4D() = default;
-
 namespace {
 
 constexpr float nullTolerance = 0.0001f;
@@ -47,17 +45,6 @@ Vector4D& Vector4D::operator=(const float* values) {
 
 void Vector4D::copyBase(const float* values) {
     setCoord(values[0], values[1], values[2], values[3]);
-}
-
-void Vector4D::setCoord(float nx, float ny, float nz, float nw) {
-    x = nx;
-    y = ny;
-    z = nz;
-    w = nw;
-}
-
-void Vector4D::setNull() {
-    setCoord(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void Vector4D::setValue(float v, int i) {
@@ -94,79 +81,9 @@ float Vector4D::getValue(int i) const {
     }
 }
 
-void Vector4D::add(float dx, float dy, float dz, float dw) {
-    x += dx;
-    y += dy;
-    z += dz;
-    w += dw;
-}
-
-Vector4D Vector4D::operator+(const Vector4D& b) const {
-    return {x + b.x, y + b.y, z + b.z, w + b.w};
-}
-
-Vector4D Vector4D::operator-(const Vector4D& b) const {
-    return {x - b.x, y - b.y, z - b.z, w - b.w};
-}
-
-Vector4D& Vector4D::operator+=(const Vector4D& b) {
-    add(b.x, b.y, b.z, b.w);
-    return *this;
-}
-
-Vector4D& Vector4D::operator-=(const Vector4D& b) {
-    add(-b.x, -b.y, -b.z, -b.w);
-    return *this;
-}
-
-Vector4D Vector4D::operator*(float f) const {
-    return {x * f, y * f, z * f, w * f};
-}
-
-Vector4D& Vector4D::operator*=(float f) {
-    setCoord(x * f, y * f, z * f, w * f);
-    return *this;
-}
-
-Vector4D& Vector4D::operator/=(float f) {
-    setCoord(x / f, y / f, z / f, w / f);
-    return *this;
-}
-
 Vector4D& Vector4D::operator*=(const Matrix4D& M) {
     *this = M * *this;
     return *this;
-}
-
-Vector4D Vector4D::pvect3D(const Vector4D& b) const {
-    return {y * b.z - z * b.y, z * b.x - x * b.z, x * b.y - y * b.x, 0.0f};
-}
-
-float Vector4D::scal3D(const Vector4D& b) const {
-    return x * b.x + y * b.y + z * b.z;
-}
-
-float Vector4D::norm3D() const {
-    const float sum = x * x + y * y + z * z;
-    return static_cast<float>(std::sqrt(static_cast<double>(sum)));
-}
-
-void Vector4D::normalize3D() {
-    const float n = norm3D();
-    if (n == 0.0f) {
-        return;
-    }
-    x /= n;
-    y /= n;
-    z /= n;
-}
-
-void Vector4D::minimize(const Vector4D& b) {
-    setCoord(std::fmin(x, b.x), std::fmin(y, b.y), std::fmin(z, b.z), std::fmin(w, b.w));
-}
-
-void Vector4D::maximize(const Vector4D& b) {
-    setCoord(std::fmax(x, b.x), std::fmax(y, b.y), std::fmax(z, b.z), std::fmax(w, b.w));
 }
 
 bool Vector4D::isNull() const {

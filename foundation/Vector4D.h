@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <iosfwd>
 
@@ -12,9 +13,9 @@ public:
     constexpr Vector4D() : x(0.0f), y(0.0f), z(0.0f), w(0.0f) {}
     constexpr Vector4D(float x, float y, float z, float w) : x(x), y(y), z(z), w(w) {}
     constexpr Vector4D(const Vector4D&) = default;
-    // Defined out of line: a defaulted virtual destructor would be implicitly constexpr, which
-    // GCC 12 rejects for vectors in initializer lists.
-    virtual ~Vector4D();
+    // Not defaulted: a defaulted virtual destructor would be implicitly constexpr, which GCC 12
+    // rejects for vectors in initializer lists. Inline, so that temporaries cost no call.
+    virtual ~Vector4D() {}
 
     Vector4D& operator=(const Vector4D&) = default;
     // Copies four consecutive floats.
@@ -85,3 +86,86 @@ public:
 };
 
 std::ostream& operator<<(std::ostream& out, const Vector4D& v);
+
+// The arithmetic is defined here so that it is inlined in the geometry loops.
+
+inline void Vector4D::setCoord(float nx, float ny, float nz, float nw) {
+    x = nx;
+    y = ny;
+    z = nz;
+    w = nw;
+}
+
+inline void Vector4D::setNull() {
+    setCoord(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+inline void Vector4D::add(float dx, float dy, float dz, float dw) {
+    x += dx;
+    y += dy;
+    z += dz;
+    w += dw;
+}
+
+inline Vector4D Vector4D::operator+(const Vector4D& b) const {
+    return {x + b.x, y + b.y, z + b.z, w + b.w};
+}
+
+inline Vector4D Vector4D::operator-(const Vector4D& b) const {
+    return {x - b.x, y - b.y, z - b.z, w - b.w};
+}
+
+inline Vector4D& Vector4D::operator+=(const Vector4D& b) {
+    add(b.x, b.y, b.z, b.w);
+    return *this;
+}
+
+inline Vector4D& Vector4D::operator-=(const Vector4D& b) {
+    add(-b.x, -b.y, -b.z, -b.w);
+    return *this;
+}
+
+inline Vector4D Vector4D::operator*(float f) const {
+    return {x * f, y * f, z * f, w * f};
+}
+
+inline Vector4D& Vector4D::operator*=(float f) {
+    setCoord(x * f, y * f, z * f, w * f);
+    return *this;
+}
+
+inline Vector4D& Vector4D::operator/=(float f) {
+    setCoord(x / f, y / f, z / f, w / f);
+    return *this;
+}
+
+inline Vector4D Vector4D::pvect3D(const Vector4D& b) const {
+    return {y * b.z - z * b.y, z * b.x - x * b.z, x * b.y - y * b.x, 0.0f};
+}
+
+inline float Vector4D::scal3D(const Vector4D& b) const {
+    return x * b.x + y * b.y + z * b.z;
+}
+
+inline float Vector4D::norm3D() const {
+    const float sum = x * x + y * y + z * z;
+    return static_cast<float>(std::sqrt(static_cast<double>(sum)));
+}
+
+inline void Vector4D::normalize3D() {
+    const float n = norm3D();
+    if (n == 0.0f) {
+        return;
+    }
+    x /= n;
+    y /= n;
+    z /= n;
+}
+
+inline void Vector4D::minimize(const Vector4D& b) {
+    setCoord(std::fmin(x, b.x), std::fmin(y, b.y), std::fmin(z, b.z), std::fmin(w, b.w));
+}
+
+inline void Vector4D::maximize(const Vector4D& b) {
+    setCoord(std::fmax(x, b.x), std::fmax(y, b.y), std::fmax(z, b.z), std::fmax(w, b.w));
+}

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/Log.h"
+#include "foundation/Platform.h"
 #include "foundation/Random.h"
 #include "geometry/PointEquality.h"
 
@@ -15,7 +16,7 @@ namespace {
 constexpr int maxConsecutiveFailedRemovals = 20;
 
 // (a - b).norm3D(), computed the same way.
-float distance3D(const Vector4D& a, const Vector4D& b) {
+template <class Point> float distance3D(const Point& a, const Point& b) {
     const float x = a.x - b.x;
     const float y = a.y - b.y;
     const float z = a.z - b.z;
@@ -27,23 +28,24 @@ float distance3D(const Vector4D& a, const Vector4D& b) {
 DetailReducer::DetailReducer(std::size_t livePoints, bool toMiddle)
     : live(livePoints), startCount(livePoints), collapseToMiddle(toMiddle) {
     values.reserve(livePoints);
+    remembered.reserve(livePoints);
     nodes.reserve(livePoints);
 }
 
 uint32_t DetailReducer::addPoint(const Vector4D& value) {
-    values.push_back(value);
+    values.push_back({value.x, value.y, value.z, value.w});
+    remembered.emplace_back();
     nodes.emplace_back();
     return static_cast<uint32_t>(values.size() - 1);
 }
 
 void DetailReducer::remember(uint32_t point, const Nearest& nearest) {
-    nodes[point].nearest = nearest.point;
-    nodes[point].nearestDistance = nearest.distance;
-    nodes[point].nearestKnown = nearest.known;
+    remembered[point] = nearest.known ? Remembered{nearest.point, nearest.distance} : Remembered{};
 }
 
 uint32_t DetailReducer::addOutsidePoint(const Vector4D& value, bool wasRemoved) {
-    values.push_back(value);
+    values.push_back({value.x, value.y, value.z, value.w});
+    remembered.emplace_back();
     Node node;
     node.removedBefore = wasRemoved;
     nodes.push_back(node);
@@ -106,16 +108,16 @@ bool DetailReducer::reduce(std::size_t target) {
     return true;
 }
 
-DetailReducer::Nearest DetailReducer::nearestCorner(uint32_t point) {
-    Node& node = nodes[point];
-    if (!node.nearestKnown) {
+const DetailReducer::Remembered& DetailReducer::nearestCorner(uint32_t point) {
+    Remembered& answer = remembered[point];
+    if (answer.nearest == unknown) {
         // A corner replaces the one found when it is strictly nearer (or nothing was found yet);
         // the equality test, the expensive part, only for a corner that would win.
-        const Vector4D& center = values[point];
+        const Point& center = values[point];
         uint32_t found = none;
         float distance = -1.0f;
         const uint32_t* entries = listBegin(point);
-        for (uint32_t e = 0; e < node.size; ++e) {
+        for (uint32_t e = 0; e < nodes[point].size; ++e) {
             for (const uint32_t candidate : triangles[entries[e]].corner) {
                 if (candidate == point) {
                     continue;
@@ -128,11 +130,9 @@ DetailReducer::Nearest DetailReducer::nearestCorner(uint32_t point) {
                 }
             }
         }
-        node.nearest = found;
-        node.nearestDistance = distance;
-        node.nearestKnown = true;
+        answer = {found, distance};
     }
-    return {node.nearest, node.nearestDistance, true};
+    return answer;
 }
 
 uint32_t DetailReducer::chooseMinDeviationPoint() {
@@ -143,17 +143,23 @@ uint32_t DetailReducer::chooseMinDeviationPoint() {
     constexpr std::size_t maxSamples = 10;
     const std::size_t samples = count >= maxSamples ? maxSamples : count;
     const int pointCount = static_cast<int>(count);
-    uint32_t best = none;
-    float bestDistance = 0.0f;
+    // The samples depend on the draws only: find them all first, so that what they remember
+    // loads side by side instead of one after the other.
+    uint32_t sampled[maxSamples];
     std::size_t position = 0;
     for (std::size_t s = 0; s < samples; ++s) {
         const int stride = static_cast<int>(Random::aleaFloatZeroRange(static_cast<float>(pointCount / 10)));
         const int step = stride == 0 ? 1 % pointCount : stride % pointCount;
         position = (position + static_cast<std::size_t>(step) % count) % count;
-        const auto point = static_cast<uint32_t>(live.select(position));
-        const float distance = nearestCorner(point).distance;
+        sampled[s] = static_cast<uint32_t>(live.select(position));
+        Platform::prefetch(&remembered[sampled[s]]);
+    }
+    uint32_t best = none;
+    float bestDistance = 0.0f;
+    for (std::size_t s = 0; s < samples; ++s) {
+        const float distance = nearestCorner(sampled[s]).distance;
         if (best == none || distance < bestDistance) {
-            best = point;
+            best = sampled[s];
             bestDistance = distance;
         }
     }
@@ -161,7 +167,7 @@ uint32_t DetailReducer::chooseMinDeviationPoint() {
 }
 
 bool DetailReducer::removePoint(uint32_t point) {
-    const uint32_t nearest = nearestCorner(point).point;
+    const uint32_t nearest = nearestCorner(point).nearest;
     if (nearest == none) {
         Log() << "[Error] no nearest border point !";
         return false;
@@ -177,10 +183,10 @@ bool DetailReducer::removePoint(uint32_t point) {
     // The survivor moves before the triangles are relinked: replaceCenter and removeNode judge
     // them at the same positions.
     if (collapseToMiddle) {
-        Vector4D& survivor = values[nearest];
-        const Vector4D& gone = values[point];
-        survivor.setCoord((survivor.x + gone.x) * 0.5f, (survivor.y + gone.y) * 0.5f,
-                          (survivor.z + gone.z) * 0.5f, (survivor.w + gone.w) * 0.5f);
+        Point& survivor = values[nearest];
+        const Point& gone = values[point];
+        survivor = {(survivor.x + gone.x) * 0.5f, (survivor.y + gone.y) * 0.5f, (survivor.z + gone.z) * 0.5f,
+                    (survivor.w + gone.w) * 0.5f};
         nodes[nearest].moved = true;
     }
     const std::size_t survivorTrianglesBefore = nodes[nearest].size;
@@ -199,7 +205,7 @@ bool DetailReducer::replaceCenter(uint32_t point, uint32_t target) {
         if (!replaceLinked(t, point, target)) {
             replacedAll = false;
         }
-        nodes[point].nearestKnown = false;
+        forgetNearest(point);
         if (isTriangle(t)) {
             recordInList(target, t);
         }
@@ -231,10 +237,10 @@ bool DetailReducer::isTriangle(uint32_t triangle) const {
 }
 
 void DetailReducer::recordInList(uint32_t point, uint32_t triangle) {
-    const Vector4D& center = values[point];
+    const Point& center = values[point];
     bool related = false;
     for (const uint32_t corner : triangles[triangle].corner) {
-        const Vector4D& v = values[corner];
+        const Point& v = values[corner];
         if (corner == point || (v.x == center.x && v.y == center.y && v.z == center.z && v.w == center.w)) {
             related = true;
         }
@@ -247,7 +253,7 @@ void DetailReducer::recordInList(uint32_t point, uint32_t triangle) {
         return;
     }
     list(point, triangle);
-    nodes[point].nearestKnown = false;
+    forgetNearest(point);
     nodes[point].listChanged = true;
 }
 
@@ -259,7 +265,7 @@ void DetailReducer::dropFromList(uint32_t point, uint32_t triangle) {
         node.size = static_cast<uint32_t>(end - begin);
         node.listChanged = true;
     }
-    node.nearestKnown = false;
+    forgetNearest(point);
 }
 
 bool DetailReducer::removeNode(uint32_t point) {
@@ -268,7 +274,7 @@ bool DetailReducer::removeNode(uint32_t point) {
     Node& node = nodes[point];
     while (node.size > 0) {
         const uint32_t t = listBegin(point)[--node.size];
-        node.nearestKnown = false;
+        forgetNearest(point);
         if (isTriangle(t)) {
             continue; // still a triangle, now around other points
         }
@@ -328,7 +334,7 @@ void DetailReducer::reviseNearestAround(uint32_t removedPoint, uint32_t survivor
     if (!isLive(survivor)) {
         return; // removed with its last triangle: its neighbours' lists changed and know it
     }
-    nodes[survivor].nearestKnown = false;
+    forgetNearest(survivor);
     // Each neighbour usually shares two triangles with the survivor: revise it once (a crowded
     // neighbourhood simply stops remembering, revising twice does no harm).
     constexpr std::size_t remembered = 32;
@@ -350,22 +356,24 @@ void DetailReducer::reviseNearestAround(uint32_t removedPoint, uint32_t survivor
 }
 
 void DetailReducer::reviseNearest(uint32_t point, uint32_t removedPoint, uint32_t survivor) {
-    Node& node = nodes[point];
-    if (!node.nearestKnown) {
+    Remembered& answer = remembered[point];
+    if (answer.nearest == unknown) {
         return;
     }
-    if (node.nearest == removedPoint || node.nearest == survivor || values[survivor] == values[point]) {
-        node.nearestKnown = false;
+    const Point& s = values[survivor];
+    const Point& c = values[point];
+    if (answer.nearest == removedPoint || answer.nearest == survivor ||
+        Vector4D(s.x, s.y, s.z, s.w) == Vector4D(c.x, c.y, c.z, c.w)) {
+        forgetNearest(point);
         return;
     }
     // Only the survivor can take the place of the remembered corner; on an exact tie the list
     // order decides, so work it out again.
-    const float toSurvivor = distance3D(values[survivor], values[point]);
-    if (toSurvivor < node.nearestDistance) {
-        node.nearest = survivor;
-        node.nearestDistance = toSurvivor;
-    } else if (toSurvivor == node.nearestDistance) {
-        node.nearestKnown = false;
+    const float toSurvivor = distance3D(s, c);
+    if (toSurvivor < answer.distance) {
+        answer = {survivor, toSurvivor};
+    } else if (toSurvivor == answer.distance) {
+        forgetNearest(point);
     }
 }
 

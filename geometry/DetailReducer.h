@@ -55,13 +55,16 @@ public:
     bool isLive(uint32_t point) const { return live.contains(point); }
     bool hasMoved(uint32_t point) const { return nodes[point].moved; }
     bool hasListChanged(uint32_t point) const { return nodes[point].listChanged; }
-    const Vector4D& value(uint32_t point) const { return values[point]; }
+    Vector4D value(uint32_t point) const {
+        const Point& p = values[point];
+        return {p.x, p.y, p.z, p.w};
+    }
     std::span<const uint32_t> listOf(uint32_t point) const {
         return {arena.data() + nodes[point].begin, nodes[point].size};
     }
     Nearest nearestOf(uint32_t point) const {
-        const Node& n = nodes[point];
-        return {n.nearest, n.nearestDistance, n.nearestKnown};
+        const Remembered& r = remembered[point];
+        return r.nearest == unknown ? Nearest{} : Nearest{r.nearest, r.distance, true};
     }
     std::size_t triangleCount() const { return triangles.size(); }
     bool isAlive(uint32_t triangle) const { return triangles[triangle].alive; }
@@ -71,13 +74,22 @@ public:
     const std::vector<uint32_t>& removalOrder() const { return removed; }
 
 private:
+    // Marks a nearest corner not worked out (or forgotten).
+    static constexpr uint32_t unknown = none - 1;
+
+    struct Point {
+        float x, y, z, w;
+    };
+    // The nearest corner of a point and its distance, apart from the rest: the chooser reads it
+    // for points all over the shape.
+    struct Remembered {
+        uint32_t nearest = unknown;
+        float distance = -1.0f;
+    };
     struct Node {
         uint32_t begin = 0;
         uint32_t size = 0;
         uint32_t capacity = 0;
-        uint32_t nearest = none;
-        float nearestDistance = -1.0f;
-        bool nearestKnown = false;
         bool moved = false;
         bool listChanged = false;
         bool removedBefore = false;
@@ -91,7 +103,8 @@ private:
 
     uint32_t* listBegin(uint32_t point) { return arena.data() + nodes[point].begin; }
     // What ShapeNode::getMinDistancePointExcluded answers for the node's own point.
-    Nearest nearestCorner(uint32_t point);
+    const Remembered& nearestCorner(uint32_t point);
+    void forgetNearest(uint32_t point) { remembered[point].nearest = unknown; }
     uint32_t chooseMinDeviationPoint();
     bool removePoint(uint32_t point);
     bool replaceCenter(uint32_t point, uint32_t target);
@@ -106,7 +119,8 @@ private:
     void reviseNearestAround(uint32_t removedPoint, uint32_t survivor);
     void reviseNearest(uint32_t point, uint32_t removedPoint, uint32_t survivor);
 
-    std::vector<Vector4D> values;
+    std::vector<Point> values;
+    std::vector<Remembered> remembered;
     std::vector<Node> nodes;
     std::vector<uint32_t> arena; // the triangle lists, each in a run of its own
     std::vector<Corners> triangles;

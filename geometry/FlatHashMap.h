@@ -10,6 +10,8 @@ namespace korvum {
 // copyable keys and values. Lookups touch one contiguous run of slots instead of following
 // bucket chains, which matters for the large point and triangle tables of indexed shapes.
 // Hash is a functor turning a key into 64 bits; the table spreads them with Fibonacci hashing.
+// The table doubles when it would be more than three quarters full: the point tables of a
+// large model are a good part of its memory, and runs stay short at that load.
 template <class Key, class Value, class Hash> class FlatHashMap {
 public:
     FlatHashMap() { rehash(16); }
@@ -26,7 +28,7 @@ public:
 
     // Inserts or replaces the value of key.
     void assign(const Key& key, const Value& value) {
-        if (2 * (count + 1) > slots.size()) {
+        if (4 * (count + 1) > 3 * slots.size()) {
             rehash(2 * slots.size());
         }
         Slot& slot = slots[locate(key)];
@@ -66,7 +68,7 @@ public:
 
     void reserve(std::size_t entries) {
         std::size_t capacity = slots.size();
-        while (capacity < 2 * entries) {
+        while (3 * capacity < 4 * entries) {
             capacity *= 2;
         }
         if (capacity != slots.size()) {

@@ -92,17 +92,25 @@ void ShapeIndexed::addTriangle(Triangle* t) {
 }
 
 void ShapeIndexed::addTriangleAt(Triangle* t, const Vector4D& a, const Vector4D& b, const Vector4D& c) {
+    const Vector4D* corners[3] = {&a, &b, &c};
+    ShapeNode* nodes[3] = {nullptr, nullptr, nullptr};
+    addTriangleAt(t, corners, nodes);
+}
+
+void ShapeIndexed::addTriangleAt(Triangle* t, const Vector4D* const corners[3], ShapeNode* nodes[3]) {
     lookupTree();
     indexesComputed = false;
-    const Vector4D* corners[3] = {&a, &b, &c};
     for (int i = 0; i < 3; ++i) {
-        bool isNew = false;
-        ShapeNode*& node = pointsTree.findOrAdd(*corners[i], isNew);
-        if (isNew) {
-            node = pointsIndex.add(std::make_unique<Vector4D>(*corners[i]));
+        if (nodes[i] == nullptr) {
+            bool isNew = false;
+            ShapeNode*& found = pointsTree.findOrAdd(*corners[i], isNew);
+            if (isNew) {
+                found = pointsIndex.add(std::make_unique<Vector4D>(*corners[i]));
+            }
+            nodes[i] = found;
         }
-        t->linkPoint(i, node->getCenter());
-        node->addTriangle(t);
+        t->linkPoint(i, nodes[i]->getCenter());
+        nodes[i]->addTriangle(t);
     }
     appendTriangle(t);
 }
@@ -334,22 +342,20 @@ void ShapeIndexed::takeOverReduction(ReductionCopy& copy) {
             }
         }
     }
+    // Nothing refers to the removed nodes and points or to the destroyed triangles any more.
     for (const uint32_t point : reducer.removalOrder()) {
-        PointsIndex::Entry entry = pointsIndex.release(copy.nodes[point]);
+        const PointsIndex::Entry entry = pointsIndex.release(copy.nodes[point]);
         removedPoints.push_back(entry.point.get());
-        retiredPoints.push_back(std::move(entry.point));
-        deferred.push_back(std::move(entry.node));
     }
     for (uint32_t t = 0; t < copy.triangles.size(); ++t) {
         if (!reducer.isAlive(t)) {
             unlinkTriangle(copy.triangles[t]);
-            deferred.emplace_back(copy.triangles[t]);
+            delete copy.triangles[t];
         }
     }
     if (!reducer.removalOrder().empty()) {
         indexesComputed = false;
     }
-    destroyDeferred();
 }
 
 void ShapeIndexed::destroyDeferred() {

@@ -34,6 +34,10 @@ class ShapeIndexed : public Shape {
     // the same merge and the same result as addTriangle of a triangle holding copies of a, b and c,
     // without making those copies.
     void addTriangleAt(Triangle* t, const Vector4D& a, const Vector4D& b, const Vector4D& c);
+    // The same, given for each corner the node that a lookup of its value gives when the caller
+    // knows it (an earlier corner of exactly that value merged into it, and no point moved or
+    // was removed since); the null entries are looked up and filled in.
+    void addTriangleAt(Triangle* t, const Vector4D* const corners[3], ShapeNode* nodes[3]);
     // Unlinks t from the nodes of its points (removing nodes left empty) and from the list;
     // t is not destroyed.
     bool removeTriangle(Triangle* t) override;

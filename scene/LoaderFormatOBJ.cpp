@@ -11,6 +11,7 @@
 #include "rendering/ShaderProgramManager.h"
 #include "rendering/TextureManager.h"
 #include "scene/Compound3D.h"
+#include "scene/LinesOfPieces.h"
 #include "scene/Shape3D.h"
 #include "scene/ShapeIndexed3D.h"
 
@@ -106,17 +107,31 @@ bool LoaderFormatOBJ::load(std::istream& stream) {
 bool LoaderFormatOBJ::loadFile(const std::string& modelFile) {
     loadMaterial(modelFile);
     Log::detail(*this) << "[Information] Loading file: " << modelFile;
-    std::string text;
-    if (DataFile::read(modelFile, DataFile::modelLimit, text) != DataFile::Result::Read) {
+    // Read and scanned piece by piece: a large model's text is never held whole next to what is
+    // built from it.
+    LinesOfPieces lines;
+    auto manageLine = [this](std::string_view line) { return manageModelLine(line); };
+    bool opened = false;
+    bool scanned = true;
+    const DataFile::Result result =
+        DataFile::readInPieces(modelFile, DataFile::modelLimit, [&](std::string_view piece) {
+            if (!opened) {
+                Log::detail(*this) << "[Information] file open";
+                opened = true;
+            }
+            scanned = lines.feed(piece, manageLine);
+            return scanned;
+        });
+    if (result != DataFile::Result::Read) {
         Log() << "[ERROR] file for model not found: " << modelFile;
         return false;
     }
-    Log::detail(*this) << "[Information] file open";
-    if (!ObjText::forEachLine(text, [this](std::string_view line) { return manageModelLine(line); })) {
+    if (!opened) {
+        Log::detail(*this) << "[Information] file open"; // an empty file
+    }
+    if (!scanned || !lines.finish(manageLine)) {
         return false;
     }
-    // The text is not needed for the GPU arrays that finalize makes: its memory goes back first.
-    std::string().swap(text);
     if (!currentShape || currentShape->isEmpty()) {
         Log() << "[ERROR] model is empty";
         return false;
@@ -297,6 +312,10 @@ bool LoaderFormatOBJ::manageCvx(std::string_view line, std::size_t keywordEnd, s
         return false;
     }
     values.push_back(value);
+    if (&values == &positions) {
+        nodeOfPosition.push_back(nullptr);
+        shapeOfPosition.push_back(0);
+    }
     Log::detail(*this) << "[" << values.size() << "] x: " << value.x << " y: " << value.y
                        << " z: " << value.z;
     return true;
@@ -353,8 +372,23 @@ void LoaderFormatOBJ::addFaceTriangle(const ObjText::Corner& a, const ObjText::C
         Log::detail(*this) << "[information] shape created in face building";
         createShape3D();
     }
-    currentIndexed->addTriangleAt(triangle, lookUp(positions, a.position), lookUp(positions, b.position),
-                                  lookUp(positions, c.position));
+    const ObjText::Corner* corners[3] = {&a, &b, &c};
+    const Vector4D* values[3];
+    ShapeNode* nodes[3];
+    for (int i = 0; i < 3; ++i) {
+        values[i] = &lookUp(positions, corners[i]->position);
+        nodes[i] = nullptr;
+        if (values[i] != &ZERO && shapeOfPosition[corners[i]->position - 1] == currentShapeNumber) {
+            nodes[i] = nodeOfPosition[corners[i]->position - 1];
+        }
+    }
+    currentIndexed->addTriangleAt(triangle, values, nodes);
+    for (int i = 0; i < 3; ++i) {
+        if (values[i] != &ZERO) {
+            nodeOfPosition[corners[i]->position - 1] = nodes[i];
+            shapeOfPosition[corners[i]->position - 1] = currentShapeNumber;
+        }
+    }
 }
 
 void LoaderFormatOBJ::manageCusemtl(std::string_view line, std::size_t keywordEnd) {
@@ -420,6 +454,7 @@ void LoaderFormatOBJ::startShapeObject() {
         auto* indexed = new ShapeIndexed();
         currentShape = indexed;
         currentIndexed = indexed;
+        ++currentShapeNumber; // the nodes remembered so far belong to earlier shapes
         standaloneShapeObject = std::make_unique<ShapeIndexed3D>(indexed);
     }
     currentShapeObject = standaloneShapeObject.get();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@ class MaterialBase;
 class Shape;
 class Shape3D;
 class ShapeIndexed;
+class ShapeNode;
 
 // Turns one OBJ model file and its MTL material file into one drawable object: a shape
 // object, or a compound of shape objects when the file holds several objects or
@@ -86,6 +88,12 @@ private:
     Shape* currentShape = nullptr;
     // The same shape when it is indexed (always so without UV coordinates), else null.
     ShapeIndexed* currentIndexed = nullptr;
+    // For each position line, the node of the current indexed shape that its value merged into,
+    // valid when its entry of shapeOfPosition is currentShapeNumber: a corner naming the same
+    // line has the same value and merges into the same node, so it needs no lookup.
+    std::vector<ShapeNode*> nodeOfPosition;
+    std::vector<uint32_t> shapeOfPosition;
+    uint32_t currentShapeNumber = 0;
     // Owned here until a compound takes it or the model is finished.
     std::unique_ptr<Shape3D> standaloneShapeObject;
     Shape3D* currentShapeObject = nullptr;

@@ -51,6 +51,17 @@ TEST(DataFile, ReadsRegularFilesAndRefusesTheRestWithALineNamingTheFile) {
         }
         EXPECT_EQ(capture.text(), printed);
         EXPECT_EQ(contents, c.result == DataFile::Result::Read ? "<View></View>\n" : "kept");
+        // Read in pieces: the same result and the same line, the same contents.
+        capture.clear();
+        std::string pieces;
+        EXPECT_EQ(DataFile::readInPieces(c.path, c.limit,
+                                         [&pieces](std::string_view piece) {
+                                             pieces.append(piece);
+                                             return true;
+                                         }),
+                  c.result);
+        EXPECT_EQ(capture.text(), printed);
+        EXPECT_EQ(pieces, c.result == DataFile::Result::Read ? "<View></View>\n" : "");
     }
 }
 

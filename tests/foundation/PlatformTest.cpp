@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 using namespace korvum;
 
@@ -77,6 +79,51 @@ TEST_F(ReadRegularFile, ReadsWholeFilesUpToTheLimit) {
     std::string error;
     EXPECT_TRUE(Platform::readRegularFile(root.write("empty", "").string(), 0, contents, error));
     EXPECT_EQ(contents, "");
+}
+
+TEST_F(ReadRegularFile, HandsLargeFilesOverInPiecesInOrderUntilTheHandlerStops) {
+    std::string bytes;
+    for (int i = 0; i < 1000; ++i) {
+        bytes += "v " + std::to_string(i) + " 0.5 -1\n";
+    }
+    const std::string name = root.write("model.obj", bytes).string();
+    for (const std::size_t pieceSize :
+         {std::size_t{1}, std::size_t{7}, std::size_t{4096}, bytes.size() * 2}) {
+        SCOPED_TRACE(pieceSize);
+        std::vector<std::string> pieces;
+        std::string error;
+        EXPECT_TRUE(Platform::readRegularFileInPieces(
+            name, bytes.size(), pieceSize,
+            [&pieces](std::string_view piece) {
+                pieces.emplace_back(piece);
+                return true;
+            },
+            error))
+            << error;
+        std::string joined;
+        for (const std::string& piece : pieces) {
+            EXPECT_LE(piece.size(), pieceSize);
+            EXPECT_FALSE(piece.empty());
+            joined += piece;
+        }
+        EXPECT_EQ(joined, bytes);
+        EXPECT_EQ(pieces.size(), (bytes.size() + pieceSize - 1) / pieceSize);
+    }
+    // A handler that has seen enough stops the reading; the file checks come first.
+    int calls = 0;
+    std::string error;
+    EXPECT_TRUE(Platform::readRegularFileInPieces(
+        name, bytes.size(), 10, [&calls](std::string_view) { return ++calls < 3; }, error));
+    EXPECT_EQ(calls, 3);
+    calls = 0;
+    EXPECT_FALSE(Platform::readRegularFileInPieces(
+        name, bytes.size() - 1, 10, [&calls](std::string_view) { return ++calls > 0; }, error));
+    EXPECT_EQ(error, "larger than " + std::to_string(bytes.size() - 1) + " bytes");
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(Platform::readRegularFileInPieces(
+        root.path().string(), 1 << 20, 10, [&calls](std::string_view) { return ++calls > 0; }, error));
+    EXPECT_EQ(error, "not a regular file");
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(ReadRegularFile, RefusesWhatIsNotASmallRegularFile) {
