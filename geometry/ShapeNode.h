@@ -66,14 +66,15 @@ private:
     // Whether a corner of t is the center or holds exactly its value.
     bool hasCornerIdenticalToCenter(const Triangle& t) const;
 
+    // Detail reduction asks for the center's nearest corner far more often than the
+    // neighbourhood changes. (The flag first, in the room the base leaves after its own flags,
+    // and the 4-byte fields side by side: the node takes 88 bytes instead of 96.)
+    mutable bool nearestKnown = false;
     std::vector<Triangle*> triangles;
     Vector4D normal;
     Vector4D* center = nullptr;
-    int index = 0;
-    // Detail reduction asks for the center's nearest corner far more often than the
-    // neighbourhood changes.
-    mutable bool nearestKnown = false;
     mutable Vector4D* nearest = nullptr;
+    int index = 0;
     mutable float nearestDistance = -1.0f;
 };
 

@@ -372,6 +372,12 @@ void LoaderFormatOBJ::addFaceTriangle(const ObjText::Corner& a, const ObjText::C
         Log::detail(*this) << "[information] shape created in face building";
         createShape3D();
     }
+    if (currentIndexed->isEmpty()) {
+        // Room for the points of the position lines read since the last shape made room: in a
+        // file of one object, all of them; where objects bring their own lines, theirs.
+        currentIndexed->reserve(positions.size() - positionsReserved);
+        positionsReserved = positions.size();
+    }
     const ObjText::Corner* corners[3] = {&a, &b, &c};
     const Vector4D* values[3];
     ShapeNode* nodes[3];

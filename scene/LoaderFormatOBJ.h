@@ -94,6 +94,8 @@ private:
     std::vector<ShapeNode*> nodeOfPosition;
     std::vector<uint32_t> shapeOfPosition;
     uint32_t currentShapeNumber = 0;
+    // Position lines that an indexed shape has already made room for.
+    std::size_t positionsReserved = 0;
     // Owned here until a compound takes it or the model is finished.
     std::unique_ptr<Shape3D> standaloneShapeObject;
     Shape3D* currentShapeObject = nullptr;
