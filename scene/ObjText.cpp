@@ -32,6 +32,17 @@ float ObjText::toFloat(std::string_view text) {
 }
 
 int ObjText::toInt(std::string_view text) {
+    // The usual index: up to nine digits (which cannot overflow) and nothing else.
+    if (!text.empty() && text.size() <= 9) {
+        int value = 0;
+        std::size_t i = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            value = value * 10 + (text[i] - '0');
+        }
+        if (i == text.size()) {
+            return value;
+        }
+    }
     text = trimNumberStart(text);
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -68,19 +79,21 @@ ObjText::CornerResult ObjText::readCorner(std::string_view line, std::size_t& po
     if (position >= line.size()) {
         return CornerResult::End;
     }
-    std::size_t end = line.find(' ', position);
-    if (end == std::string_view::npos) {
-        end = line.size();
+    // One pass to the next blank, noting the first two slashes on the way.
+    const std::size_t start = position;
+    std::size_t slash = std::string_view::npos;
+    std::size_t secondSlash = std::string_view::npos;
+    for (; position < line.size() && line[position] != ' '; ++position) {
+        if (line[position] == '/' && secondSlash == std::string_view::npos) {
+            (slash == std::string_view::npos ? slash : secondSlash) = position - start;
+        }
     }
-    const std::string_view text = line.substr(position, end - position);
-    position = end;
+    const std::string_view text = line.substr(start, position - start);
     corner = Corner();
-    const std::size_t slash = text.find('/');
     if (slash == std::string_view::npos) {
         corner.position = toInt(text);
         return CornerResult::Read;
     }
-    const std::size_t secondSlash = text.find('/', slash + 1);
     if (secondSlash == std::string_view::npos) {
         return CornerResult::Malformed;
     }

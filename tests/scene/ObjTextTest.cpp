@@ -23,6 +23,30 @@ TEST(ObjTextTest, ConvertsNumbersLikeTheCLibrary) {
     EXPECT_EQ(ObjText::toInt(""), 0);
 }
 
+TEST(ObjTextTest, ConvertsIndicesLikeTheCLibraryWhateverTheirLength) {
+    struct Case {
+        const char* text;
+        int value;
+    };
+    const Case cases[] = {{"7", 7},
+                          {"000000001", 1},
+                          {"123456789", 123456789},
+                          {"1234567890", 1234567890},
+                          {"2147483647", 2147483647},
+                          {"2147483648", 0}, // out of range: no number
+                          {"99999999999", 0},
+                          {"0012", 12},
+                          {"+5", 5},
+                          {" 4", 4},
+                          {"12a", 12},
+                          {"-0", 0},
+                          {"a1", 0},
+                          {"/", 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ObjText::toInt(c.text), c.value) << '"' << c.text << '"';
+    }
+}
+
 TEST(ObjTextTest, ReadsPointValuesSeparatedBySingleBlanks) {
     struct Case {
         const char* line;
@@ -75,6 +99,25 @@ TEST(ObjTextTest, ReadsTheThreeCornerFormsAndRefusesVSlashVt) {
     const std::string slashed = "f 1/2";
     position = 1;
     EXPECT_EQ(ObjText::readCorner(slashed, position, corner), ObjText::CornerResult::Malformed);
+
+    // A third slash belongs to the normal's text, which reads up to it; a tab separates nothing.
+    struct Case {
+        const char* line;
+        int position, uv, normal;
+        std::size_t end;
+    };
+    const Case cases[] = {{"f 7/8/9/10 x", 7, 8, 9, 10},
+                          {"f 7// x", 7, ObjText::ABSENT, 0, 5},
+                          {"f 7\t8 x", 7, ObjText::ABSENT, ObjText::ABSENT, 5},
+                          {"f  12/3/4", 12, 3, 4, 9}};
+    for (const Case& c : cases) {
+        position = 1;
+        ASSERT_EQ(ObjText::readCorner(c.line, position, corner), ObjText::CornerResult::Read) << c.line;
+        EXPECT_EQ(corner.position, c.position) << c.line;
+        EXPECT_EQ(corner.uv, c.uv) << c.line;
+        EXPECT_EQ(corner.normal, c.normal) << c.line;
+        EXPECT_EQ(position, c.end) << c.line;
+    }
 }
 
 TEST(ObjTextTest, CutsMaterialLinesIntoTokens) {
