@@ -362,8 +362,7 @@ void DetailReducer::reviseNearest(uint32_t point, uint32_t removedPoint, uint32_
     }
     const Point& s = values[survivor];
     const Point& c = values[point];
-    if (answer.nearest == removedPoint || answer.nearest == survivor ||
-        Vector4D(s.x, s.y, s.z, s.w) == Vector4D(c.x, c.y, c.z, c.w)) {
+    if (answer.nearest == removedPoint || answer.nearest == survivor || samePoint(s, c)) {
         forgetNearest(point);
         return;
     }

@@ -1,6 +1,8 @@
 #include "geometry/RankedSet.h"
 
+#include <algorithm>
 #include <bit>
+#include <limits>
 
 namespace korvum {
 
@@ -10,7 +12,11 @@ RankedSet::RankedSet(std::size_t n) : bound(n), count(n) {
     if (n % perBlock != 0) {
         bits.back() = (uint64_t{1} << (n % perBlock)) - 1;
     }
-    counts.assign(blocks + 1, 0);
+    highestStep = blocks == 0 ? 0 : std::bit_floor(blocks);
+    // Cells up to 2 * highestStep - 1 are read by select; those past the last block hold more
+    // than any rank.
+    counts.assign(std::max(blocks + 1, 2 * highestStep), std::numeric_limits<int32_t>::max());
+    std::fill(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(blocks) + 1, 0);
     for (std::size_t block = 0; block < blocks; ++block) {
         counts[block + 1] += std::popcount(bits[block]);
         const std::size_t parent = (block + 1) + ((block + 1) & (~(block + 1) + 1));
@@ -18,7 +24,6 @@ RankedSet::RankedSet(std::size_t n) : bound(n), count(n) {
             counts[parent] += counts[block + 1];
         }
     }
-    highestStep = blocks == 0 ? 0 : std::bit_floor(blocks);
 }
 
 void RankedSet::erase(std::size_t i) {
@@ -26,32 +31,38 @@ void RankedSet::erase(std::size_t i) {
         return;
     }
     bits[i / perBlock] &= ~(uint64_t{1} << (i % perBlock));
-    for (std::size_t cell = i / perBlock + 1; cell < counts.size(); cell += cell & (~cell + 1)) {
+    for (std::size_t cell = i / perBlock + 1; cell <= bits.size(); cell += cell & (~cell + 1)) {
         --counts[cell];
     }
     --count;
 }
 
 std::size_t RankedSet::select(std::size_t rank) const {
-    // Binary lifting over the blocks: the longest run of whole blocks holding at most rank numbers.
+    // Binary lifting over the blocks: the longest run of whole blocks holding at most rank numbers
+    // (the cells past the last block hold more than any rank, so they are never taken).
     std::size_t block = 0;
     std::size_t remaining = rank;
     for (std::size_t step = highestStep; step > 0; step /= 2) {
-        const std::size_t next = block + step;
-        if (next < counts.size() && static_cast<std::size_t>(counts[next]) <= remaining) {
-            block = next;
-            remaining -= static_cast<std::size_t>(counts[next]);
-        }
+        const auto inRun = static_cast<std::size_t>(counts[block + step]);
+        const bool take = inRun <= remaining;
+        block += take ? step : 0;
+        remaining -= take ? inRun : 0;
     }
-    // Then the remaining-th number in that block: whole bytes first, then bit by bit.
+    // Then the remaining-th number in that block: the counts of its bytes side by side in one
+    // word (the processor may have no instruction for counting bits), summed up byte by byte.
     uint64_t inBlock = bits[block];
+    uint64_t perByte = inBlock - ((inBlock >> 1) & 0x5555555555555555u);
+    perByte = (perByte & 0x3333333333333333u) + ((perByte >> 2) & 0x3333333333333333u);
+    perByte = (perByte + (perByte >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    const uint64_t upToByte = perByte * 0x0101010101010101u; // byte k: numbers in bytes 0 to k
     std::size_t offset = 0;
-    for (auto inByte = static_cast<std::size_t>(std::popcount(inBlock & 0xFFu)); remaining >= inByte;
-         inByte = static_cast<std::size_t>(std::popcount(inBlock & 0xFFu))) {
-        remaining -= inByte;
-        inBlock >>= 8;
+    while (offset < 56 && ((upToByte >> offset) & 0xFFu) <= remaining) {
         offset += 8;
     }
+    if (offset > 0) {
+        remaining -= (upToByte >> (offset - 8)) & 0xFFu;
+    }
+    inBlock >>= offset;
     for (; remaining > 0; --remaining) {
         inBlock &= inBlock - 1;
     }
