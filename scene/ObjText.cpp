@@ -1,6 +1,7 @@
 #include "scene/ObjText.h"
 
 #include <charconv>
+#include <cstdint>
 
 namespace korvum {
 
@@ -25,6 +26,36 @@ std::string_view trimNumberStart(std::string_view text) {
 } // namespace
 
 float ObjText::toFloat(std::string_view text) {
+    // The usual coordinate: an optional minus, digits and a fraction, nothing else, with a
+    // significand of at most 2^24 and at most ten decimals. Both the significand and the power of
+    // ten are then exact floats, so their one correctly rounded quotient is the correctly rounded
+    // value of the text, the very float the library gives (Clinger's fast path).
+    constexpr float powersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    constexpr uint32_t exactSignificand = uint32_t{1} << 24;
+    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    uint32_t significand = 0;
+    int digits = 0;
+    int decimals = -1; // no point yet
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            significand = significand * 10 + static_cast<uint32_t>(c - '0');
+            ++digits;
+            if (significand > exactSignificand || digits > 9) {
+                break;
+            }
+            decimals += decimals >= 0 ? 1 : 0;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            break;
+        }
+    }
+    if (i == text.size() && digits > 0 && decimals <= 10) {
+        const float magnitude = static_cast<float>(significand) /
+                                powersOfTen[decimals < 0 ? 0 : static_cast<std::size_t>(decimals)];
+        return text[0] == '-' ? -magnitude : magnitude;
+    }
     text = trimNumberStart(text);
     float value = 0.0f;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,31 @@ TEST(ObjTextTest, ConvertsNumbersLikeTheCLibrary) {
     EXPECT_EQ(ObjText::toInt("12/"), 12);
     EXPECT_EQ(ObjText::toInt("-3"), -3);
     EXPECT_EQ(ObjText::toInt(""), 0);
+}
+
+TEST(ObjTextTest, CoordinatesGiveTheLibrarysFloatToTheLastBit) {
+    // Decimal texts of every length around the limits of the short way (2^24, ten decimals).
+    std::mt19937 draws(19);
+    std::vector<std::string> texts = {"16777216", "16777217", "1677721.6", "1677721.7", "0.0000000001",
+                                      "-0",       "-0.0",     "-.5",       "1.",        "0.1234567891",
+                                      "3.4e2",    "00012.50", "9.999999",  "-8388607.5"};
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + static_cast<int>(draws() % 11);
+        std::string text = draws() % 2 == 0 ? "-" : "";
+        const int point = static_cast<int>(draws() % static_cast<unsigned>(digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) {
+                text += '.';
+            }
+            text += static_cast<char>('0' + draws() % 10);
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        float expected = 0.0f;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        EXPECT_EQ(std::bit_cast<uint32_t>(ObjText::toFloat(text)), std::bit_cast<uint32_t>(expected)) << text;
+    }
 }
 
 TEST(ObjTextTest, ConvertsIndicesLikeTheCLibraryWhateverTheirLength) {
