@@ -1,5 +1,6 @@
 #include "scene/ObjText.h"
 
+#include <bit>
 #include <charconv>
 #include <cstdint>
 
@@ -26,24 +27,23 @@ std::string_view trimNumberStart(std::string_view text) {
 } // namespace
 
 float ObjText::toFloat(std::string_view text) {
-    // The usual coordinate: an optional minus, digits and a fraction, nothing else, with a
-    // significand of at most 2^24 and at most ten decimals. Both the significand and the power of
-    // ten are then exact floats, so their one correctly rounded quotient is the correctly rounded
-    // value of the text, the very float the library gives (Clinger's fast path).
-    constexpr float powersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-    constexpr uint32_t exactSignificand = uint32_t{1} << 24;
+    // The usual coordinate: an optional minus, at most fifteen digits with a decimal point among
+    // them, nothing else. The significand and the power of ten are then exact doubles, and their
+    // correctly rounded quotient q is within half a double step of the value of the text; rounding
+    // q to float gives the float of the text (the library's) unless q lies exactly on the middle
+    // between two floats, the one case left to the library. (To be safe, the doubles next to such
+    // a middle are left to it as well.)
+    constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
-    uint32_t significand = 0;
+    uint64_t significand = 0;
     int digits = 0;
     int decimals = -1; // no point yet
-    for (; i < text.size(); ++i) {
+    for (; i < text.size() && digits <= 15; ++i) {
         const char c = text[i];
         if (c >= '0' && c <= '9') {
-            significand = significand * 10 + static_cast<uint32_t>(c - '0');
+            significand = significand * 10 + static_cast<uint64_t>(c - '0');
             ++digits;
-            if (significand > exactSignificand || digits > 9) {
-                break;
-            }
             decimals += decimals >= 0 ? 1 : 0;
         } else if (c == '.' && decimals < 0) {
             decimals = 0;
@@ -51,10 +51,17 @@ float ObjText::toFloat(std::string_view text) {
             break;
         }
     }
-    if (i == text.size() && digits > 0 && decimals <= 10) {
-        const float magnitude = static_cast<float>(significand) /
+    if (i == text.size() && digits > 0 && digits <= 15) {
+        const double quotient = static_cast<double>(significand) /
                                 powersOfTen[decimals < 0 ? 0 : static_cast<std::size_t>(decimals)];
-        return text[0] == '-' ? -magnitude : magnitude;
+        // The 29 bits of a double's significand below a float's; the middle between two floats.
+        constexpr uint64_t below = (uint64_t{1} << 29) - 1;
+        constexpr uint64_t middle = uint64_t{1} << 28;
+        const uint64_t rest = std::bit_cast<uint64_t>(quotient) & below;
+        if (rest + 1 < middle || rest > middle + 1) {
+            const auto magnitude = static_cast<float>(quotient);
+            return text[0] == '-' ? -magnitude : magnitude;
+        }
     }
     text = trimNumberStart(text);
     float value = 0.0f;

@@ -28,13 +28,30 @@ TEST(ObjTextTest, ConvertsNumbersLikeTheCLibrary) {
 }
 
 TEST(ObjTextTest, CoordinatesGiveTheLibrarysFloatToTheLastBit) {
-    // Decimal texts of every length around the limits of the short way (2^24, ten decimals).
+    // Decimal texts of every length around the limit of the short way (fifteen digits), and values
+    // that lie exactly between two floats (ties go to the even one).
     std::mt19937 draws(19);
-    std::vector<std::string> texts = {"16777216", "16777217", "1677721.6", "1677721.7", "0.0000000001",
-                                      "-0",       "-0.0",     "-.5",       "1.",        "0.1234567891",
-                                      "3.4e2",    "00012.50", "9.999999",  "-8388607.5"};
-    for (int i = 0; i < 20000; ++i) {
-        const int digits = 1 + static_cast<int>(draws() % 11);
+    std::vector<std::string> texts = {"16777216",
+                                      "16777217",
+                                      "16777219",
+                                      "33554434",
+                                      "-52.928299",
+                                      "1677721.7",
+                                      "0.000000000001",
+                                      "-0",
+                                      "-0.0",
+                                      "-.5",
+                                      "1.",
+                                      "0.1234567891",
+                                      "3.4e2",
+                                      "00012.50",
+                                      "9.999999",
+                                      "-8388607.5",
+                                      "999999999999999",
+                                      "9999999999999999",
+                                      "0.5000000298023224"};
+    for (int i = 0; i < 50000; ++i) {
+        const int digits = 1 + static_cast<int>(draws() % 17);
         std::string text = draws() % 2 == 0 ? "-" : "";
         const int point = static_cast<int>(draws() % static_cast<unsigned>(digits + 1));
         for (int d = 0; d < digits; ++d) {
