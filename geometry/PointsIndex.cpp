@@ -35,6 +35,11 @@ ShapeNode* PointsIndex::find(const Vector4D* point) const {
     return slot == nullptr ? nullptr : slots[*slot].node.get();
 }
 
+std::size_t PointsIndex::slotOf(const Vector4D* point) const {
+    const std::size_t* slot = slotOfPoint.find(point);
+    return slot == nullptr ? absent : *slot;
+}
+
 PointsIndex::Entry PointsIndex::release(const Vector4D* point) {
     const std::size_t* slot = slotOfPoint.find(point);
     return slot == nullptr ? Entry{} : releaseSlot(point, *slot);

@@ -31,6 +31,11 @@ public:
     ShapeNode* add(std::unique_ptr<Vector4D> point);
     // The node of a point by identity (the point is never dereferenced); null when absent.
     ShapeNode* find(const Vector4D* point) const;
+    // The slot of a point by identity, or absent.
+    static constexpr std::size_t absent = ~std::size_t{0};
+    std::size_t slotOf(const Vector4D* point) const;
+    // Slots in use or left empty by removals since the last compaction.
+    std::size_t slotCount() const { return slots.size(); }
     // Takes the entry of a point out of the index and hands it over; empty when absent.
     Entry release(const Vector4D* point);
     // The same for a node, which must be the one of its center; empty otherwise.
@@ -47,6 +52,15 @@ public:
     ShapeNode* nodeInSlot(std::size_t slot) const { return slots[slot].node.get(); }
     // Asks the processor to start loading a slot (a hint; nothing changes).
     void prefetchSlot(std::size_t slot) const;
+
+    // Calls f(slot, node) for every node in order.
+    template <class F> void forEachSlot(F&& f) const {
+        for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+            if (slots[slot].node) {
+                f(slot, slots[slot].node.get());
+            }
+        }
+    }
 
     // Calls f(node) for every node in order.
     template <class F> void forEach(F&& f) const {

@@ -207,6 +207,20 @@ void ShapeIndexed::computeIndexes() {
     indexesComputed = true;
 }
 
+void ShapeIndexed::writeCornerIndexes(uint32_t* out) const {
+    // The index of each slot in one pass over the nodes, so that a corner costs one table lookup.
+    std::vector<uint32_t> indexOfSlot(pointsIndex.slotCount(), 0);
+    pointsIndex.forEachSlot([&indexOfSlot](std::size_t slot, const ShapeNode* node) {
+        indexOfSlot[slot] = static_cast<uint32_t>(node->getIndex());
+    });
+    for (const Triangle* t : getTriangles()) {
+        for (int k = 0; k < 3; ++k) {
+            const std::size_t slot = pointsIndex.slotOf(t->getPoint(k));
+            *out++ = slot == PointsIndex::absent ? 0 : indexOfSlot[slot];
+        }
+    }
+}
+
 bool ShapeIndexed::reduceDetail(float factor) {
     if (factor <= 0.0f || factor >= 1.0f) {
         return false;

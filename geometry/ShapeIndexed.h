@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,9 @@ class ShapeIndexed : public Shape {
     ShapeNode* getPointDataByValue(const Vector4D& v) const;
     // Numbers the points 0..P-1 in index order and computes their normals, unless up to date.
     void computeIndexes();
+    // The index of the point of each corner, three per triangle in list order (0 for a corner
+    // whose point is not one of the shape's), into out; the indexes as computeIndexes left them.
+    void writeCornerIndexes(uint32_t* out) const;
     void releasePointsIndex();
     // Makes room for that many points ahead of adding them.
     void reserve(std::size_t points);

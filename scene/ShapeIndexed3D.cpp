@@ -105,13 +105,7 @@ bool ShapeIndexed3D::make() {
         vertices[i].setNormal(node->getNormal());
         ++i;
     });
-    std::size_t j = 0;
-    for (const Triangle* t : triangles) {
-        for (int k = 0; k < 3; ++k, ++j) {
-            const ShapeNode* node = shapeIndexed->getNodeOfPoint(t->getPoint(k));
-            indices[j] = node ? static_cast<uint32_t>(node->getIndex()) : 0;
-        }
-    }
+    shapeIndexed->writeCornerIndexes(indices);
     return structure->make(vertices, static_cast<int>(pointCount), indices, static_cast<int>(indexCount));
 }
 
