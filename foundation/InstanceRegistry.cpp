@@ -35,7 +35,12 @@ bool InstanceRegistry::insert(int32_t id, Object* instance) {
         return added;
     }
     const auto key = static_cast<std::size_t>(id);
-    Chunk* chunk = chunkOf(key / chunkSize, true);
+    const std::size_t chunkIndex = key / chunkSize;
+    if (lastChunk == nullptr || chunkIndex != lastChunkIndex) {
+        lastChunk = chunkOf(chunkIndex, true);
+        lastChunkIndex = chunkIndex;
+    }
+    Chunk* chunk = lastChunk;
     Object*& slot = chunk->slots[key % chunkSize];
     if (slot != nullptr) {
         return false;
@@ -59,6 +64,9 @@ void InstanceRegistry::erase(int32_t id) {
     chunk->slots[key % chunkSize] = nullptr;
     --count;
     if (--chunk->live == 0) {
+        if (chunk == lastChunk) {
+            lastChunk = nullptr;
+        }
         chunks[key / chunkSize - firstChunk].reset();
         dropEmptyEnds();
     }

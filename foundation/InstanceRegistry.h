@@ -60,6 +60,10 @@ private:
     // chunks[i] covers identifiers from (firstChunk + i) * chunkSize; empty chunks inside are null.
     std::deque<std::unique_ptr<Chunk>> chunks;
     std::size_t firstChunk = 0;
+    // The chunk of the last insertion: identifiers are handed out in order, so most insertions
+    // land there again.
+    Chunk* lastChunk = nullptr;
+    std::size_t lastChunkIndex = 0;
     std::map<int32_t, Object*> others;
     std::size_t count = 0;
 };

@@ -1,6 +1,8 @@
 #include "scene/ObjText.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 
 namespace korvum {
 
@@ -25,6 +27,42 @@ std::string_view trimNumberStart(std::string_view text) {
 } // namespace
 
 float ObjText::toFloat(std::string_view text) {
+    // The usual coordinate: an optional minus, at most fifteen digits with a decimal point among
+    // them, nothing else. The significand and the power of ten are then exact doubles, and their
+    // correctly rounded quotient q is within half a double step of the value of the text; rounding
+    // q to float gives the float of the text (the library's) unless q lies exactly on the middle
+    // between two floats, the one case left to the library. (To be safe, the doubles next to such
+    // a middle are left to it as well.)
+    constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    uint64_t significand = 0;
+    int digits = 0;
+    int decimals = -1; // no point yet
+    for (; i < text.size() && digits <= 15; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            significand = significand * 10 + static_cast<uint64_t>(c - '0');
+            ++digits;
+            decimals += decimals >= 0 ? 1 : 0;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            break;
+        }
+    }
+    if (i == text.size() && digits > 0 && digits <= 15) {
+        const double quotient = static_cast<double>(significand) /
+                                powersOfTen[decimals < 0 ? 0 : static_cast<std::size_t>(decimals)];
+        // The 29 bits of a double's significand below a float's; the middle between two floats.
+        constexpr uint64_t below = (uint64_t{1} << 29) - 1;
+        constexpr uint64_t middle = uint64_t{1} << 28;
+        const uint64_t rest = std::bit_cast<uint64_t>(quotient) & below;
+        if (rest + 1 < middle || rest > middle + 1) {
+            const auto magnitude = static_cast<float>(quotient);
+            return text[0] == '-' ? -magnitude : magnitude;
+        }
+    }
     text = trimNumberStart(text);
     float value = 0.0f;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -32,6 +70,17 @@ float ObjText::toFloat(std::string_view text) {
 }
 
 int ObjText::toInt(std::string_view text) {
+    // The usual index: up to nine digits (which cannot overflow) and nothing else.
+    if (!text.empty() && text.size() <= 9) {
+        int value = 0;
+        std::size_t i = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            value = value * 10 + (text[i] - '0');
+        }
+        if (i == text.size()) {
+            return value;
+        }
+    }
     text = trimNumberStart(text);
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -68,19 +117,21 @@ ObjText::CornerResult ObjText::readCorner(std::string_view line, std::size_t& po
     if (position >= line.size()) {
         return CornerResult::End;
     }
-    std::size_t end = line.find(' ', position);
-    if (end == std::string_view::npos) {
-        end = line.size();
+    // One pass to the next blank, noting the first two slashes on the way.
+    const std::size_t start = position;
+    std::size_t slash = std::string_view::npos;
+    std::size_t secondSlash = std::string_view::npos;
+    for (; position < line.size() && line[position] != ' '; ++position) {
+        if (line[position] == '/' && secondSlash == std::string_view::npos) {
+            (slash == std::string_view::npos ? slash : secondSlash) = position - start;
+        }
     }
-    const std::string_view text = line.substr(position, end - position);
-    position = end;
+    const std::string_view text = line.substr(start, position - start);
     corner = Corner();
-    const std::size_t slash = text.find('/');
     if (slash == std::string_view::npos) {
         corner.position = toInt(text);
         return CornerResult::Read;
     }
-    const std::size_t secondSlash = text.find('/', slash + 1);
     if (secondSlash == std::string_view::npos) {
         return CornerResult::Malformed;
     }

@@ -86,6 +86,13 @@ TEST(InstanceRegistry, EmptiedChunksAreFreedSoThatOnlyLiveIdentifiersHoldMemory)
     EXPECT_TRUE(registry.insert(2, &instance));
     EXPECT_EQ(registry.find(2), &instance);
     EXPECT_EQ(registry.chunkCount(), 2u);
+    // The chunk of the last insertion emptied and made again.
+    registry.erase(2);
+    EXPECT_TRUE(registry.insert(3, &instance));
+    EXPECT_EQ(registry.find(3), &instance);
+    EXPECT_EQ(registry.find(2), nullptr);
+    EXPECT_EQ(registry.size(), 2u);
+    EXPECT_EQ(registry.chunkCount(), 2u);
 }
 
 } // namespace

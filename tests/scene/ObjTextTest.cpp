@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,72 @@ TEST(ObjTextTest, ConvertsNumbersLikeTheCLibrary) {
     EXPECT_EQ(ObjText::toInt("12/"), 12);
     EXPECT_EQ(ObjText::toInt("-3"), -3);
     EXPECT_EQ(ObjText::toInt(""), 0);
+}
+
+TEST(ObjTextTest, CoordinatesGiveTheLibrarysFloatToTheLastBit) {
+    // Decimal texts of every length around the limit of the short way (fifteen digits), and values
+    // that lie exactly between two floats (ties go to the even one).
+    std::mt19937 draws(19);
+    std::vector<std::string> texts = {"16777216",
+                                      "16777217",
+                                      "16777219",
+                                      "33554434",
+                                      "-52.928299",
+                                      "1677721.7",
+                                      "0.000000000001",
+                                      "-0",
+                                      "-0.0",
+                                      "-.5",
+                                      "1.",
+                                      "0.1234567891",
+                                      "3.4e2",
+                                      "00012.50",
+                                      "9.999999",
+                                      "-8388607.5",
+                                      "999999999999999",
+                                      "9999999999999999",
+                                      "0.5000000298023224"};
+    for (int i = 0; i < 50000; ++i) {
+        const int digits = 1 + static_cast<int>(draws() % 17);
+        std::string text = draws() % 2 == 0 ? "-" : "";
+        const int point = static_cast<int>(draws() % static_cast<unsigned>(digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) {
+                text += '.';
+            }
+            text += static_cast<char>('0' + draws() % 10);
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        float expected = 0.0f;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        EXPECT_EQ(std::bit_cast<uint32_t>(ObjText::toFloat(text)), std::bit_cast<uint32_t>(expected)) << text;
+    }
+}
+
+TEST(ObjTextTest, ConvertsIndicesLikeTheCLibraryWhateverTheirLength) {
+    struct Case {
+        const char* text;
+        int value;
+    };
+    const Case cases[] = {{"7", 7},
+                          {"000000001", 1},
+                          {"123456789", 123456789},
+                          {"1234567890", 1234567890},
+                          {"2147483647", 2147483647},
+                          {"2147483648", 0}, // out of range: no number
+                          {"99999999999", 0},
+                          {"0012", 12},
+                          {"+5", 5},
+                          {" 4", 4},
+                          {"12a", 12},
+                          {"-0", 0},
+                          {"a1", 0},
+                          {"/", 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ObjText::toInt(c.text), c.value) << '"' << c.text << '"';
+    }
 }
 
 TEST(ObjTextTest, ReadsPointValuesSeparatedBySingleBlanks) {
@@ -75,6 +145,25 @@ TEST(ObjTextTest, ReadsTheThreeCornerFormsAndRefusesVSlashVt) {
     const std::string slashed = "f 1/2";
     position = 1;
     EXPECT_EQ(ObjText::readCorner(slashed, position, corner), ObjText::CornerResult::Malformed);
+
+    // A third slash belongs to the normal's text, which reads up to it; a tab separates nothing.
+    struct Case {
+        const char* line;
+        int position, uv, normal;
+        std::size_t end;
+    };
+    const Case cases[] = {{"f 7/8/9/10 x", 7, 8, 9, 10},
+                          {"f 7// x", 7, ObjText::ABSENT, 0, 5},
+                          {"f 7\t8 x", 7, ObjText::ABSENT, ObjText::ABSENT, 5},
+                          {"f  12/3/4", 12, 3, 4, 9}};
+    for (const Case& c : cases) {
+        position = 1;
+        ASSERT_EQ(ObjText::readCorner(c.line, position, corner), ObjText::CornerResult::Read) << c.line;
+        EXPECT_EQ(corner.position, c.position) << c.line;
+        EXPECT_EQ(corner.uv, c.uv) << c.line;
+        EXPECT_EQ(corner.normal, c.normal) << c.line;
+        EXPECT_EQ(position, c.end) << c.line;
+    }
 }
 
 TEST(ObjTextTest, CutsMaterialLinesIntoTokens) {
