@@ -51,7 +51,6 @@ public:
     bool reduce(std::size_t target);
 
     // The outcome.
-    std::size_t livePointCount() const { return live.size(); }
     bool isLive(uint32_t point) const { return live.contains(point); }
     bool hasMoved(uint32_t point) const { return nodes[point].moved; }
     bool hasListChanged(uint32_t point) const { return nodes[point].listChanged; }
@@ -66,7 +65,6 @@ public:
         const Remembered& r = remembered[point];
         return r.nearest == unknown ? Nearest{} : Nearest{r.nearest, r.distance, true};
     }
-    std::size_t triangleCount() const { return triangles.size(); }
     bool isAlive(uint32_t triangle) const { return triangles[triangle].alive; }
     bool wasRelinked(uint32_t triangle) const { return triangles[triangle].relinked; }
     uint32_t corner(uint32_t triangle, int slot) const { return triangles[triangle].corner[slot]; }
