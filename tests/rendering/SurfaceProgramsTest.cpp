@@ -192,7 +192,8 @@ protected:
         GlTest::SetUp();
         korvum::ShaderProgramManager::getInstance()->setPath(shaderPath);
         makeSphere(sphere, 6.0f);
-        // The sphere fills most of the view from 14 units away, as an asteroid close by.
+        // The sphere covers about two fifths of the view from 14 units away, as an asteroid
+        // close by.
         projection.setProjection(0.6f,
                                  static_cast<float>(GlContext::get().width()) /
                                      static_cast<float>(GlContext::get().height()),
