@@ -373,11 +373,6 @@ void ShapeIndexed::takeOverReduction(ReductionCopy& copy) {
 }
 
 void ShapeIndexed::destroyDeferred() {
-    // In the order of their identifiers, each removal from the instance registry lands next to
-    // the previous one instead of at a random place of a large tree.
-    std::sort(
-        deferred.begin(), deferred.end(),
-        [](const std::unique_ptr<Object>& a, const std::unique_ptr<Object>& b) { return a->id < b->id; });
     deferred.clear();
     retiredPoints.clear();
 }
