@@ -63,66 +63,24 @@ float fbm(vec3 p)
 }
 )";
 
-const std::string firstHeader = "#version 330 core\n#include \"lib/shading.glsl\"\n" + firstNoise + R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec3 vModel;
-)";
-
-// The surfaces as first written.
-const std::string firstSoil = firstHeader + R"(
-void main()
-{
-    vec3 p = vModel * 0.4;
-    float patches = fbm(p * 0.7);
-    vec3 grey = vec3(0.42, 0.41, 0.40);
-    vec3 brown = vec3(0.40, 0.31, 0.23);
-    vec3 albedo = mix(grey, brown, smoothstep(0.3, 0.7, patches));
-    albedo *= 0.7 + 0.45 * fbm(p * 8.0);
-    albedo *= 0.85 + 0.15 * valueNoise(vModel * 12.0);
-    vec3 colour = lit(albedo, vNormal, vWorld, 2.0, 0.12);
-    fragColor = vec4(fogged(colour, vWorld), 1.0);
-}
-)";
-
-const std::string firstWood = firstHeader + R"(
-void main()
-{
-    vec3 p = vModel * 0.35;
-    float warp = fbm(p * 0.8);
-    float bands = 0.5 + 0.5 * sin(p.y * 5.0 + warp * 6.0);
-    vec3 pale = vec3(0.56, 0.47, 0.38);
-    vec3 dark = vec3(0.30, 0.24, 0.20);
-    vec3 albedo = mix(dark, pale, smoothstep(0.15, 0.85, bands));
-    albedo *= 0.8 + 0.35 * fbm(p * 6.0);
-    float speck = step(0.86, valueNoise(vModel * 9.0));
-    albedo = mix(albedo, vec3(0.72, 0.67, 0.6), speck * 0.35);
-    vec3 colour = lit(albedo, vNormal, vWorld, 4.0, 0.25);
-    fragColor = vec4(fogged(colour, vWorld), 1.0);
-}
-)";
-
-const std::string firstHull = firstHeader + R"(
-void main()
-{
-    vec3 p = vModel * vec3(5.0, 6.0, 3.5);
-    vec3 cell = floor(p);
-    vec3 inside = fract(p);
-    vec3 border = min(inside, 1.0 - inside) / max(fwidth(p), vec3(0.0001));
-    float seam = 1.0 - smoothstep(0.3, 1.1, min(border.x, min(border.y, border.z)));
-    vec3 paint = vec3(0.7, 0.73, 0.78) * (0.85 + 0.25 * hash3(cell + 7.0));
-    paint *= 0.9 + 0.15 * fbm(vModel * 6.0);
-    vec3 albedo = mix(paint, vec3(0.25, 0.26, 0.3), seam * 0.7);
-    vec3 colour = lit(albedo, vNormal, vWorld, 24.0, 0.9 * (1.0 - seam));
-    fragColor = vec4(fogged(colour, vWorld), 1.0);
-}
-)";
-
 std::string fileText(const std::string& name) {
     std::ifstream file(shaderPath + name);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+// The shipped surface program with the noise as first written in place of the noise library
+// (its fine grain being the four-octave fbm then).
+std::string firstSurface(const std::string& file) {
+    const std::string include = "#include \"lib/noise.glsl\"";
+    std::string text = fileText(file);
+    const std::size_t at = text.find(include);
+    EXPECT_NE(at, std::string::npos) << file;
+    if (at != std::string::npos) {
+        text.replace(at, include.size(), firstNoise + "float fbmFine(vec3 p) { return fbm(p); }\n");
+    }
+    return text;
 }
 
 std::string expanded(const std::string& source) {
@@ -285,9 +243,10 @@ double spread(const std::vector<std::uint8_t>& picture) {
 }
 
 TEST_F(SurfaceProgramsTest, DrawWhatTheFirstNoiseDrew) {
-    for (const auto& [name, first] :
-         {std::pair{"Soil", firstSoil}, std::pair{"Wood", firstWood}, std::pair{"Hull", firstHull}}) {
+    for (const auto& [name, file] : {std::pair{"Soil", "soil.frag.glsl"}, std::pair{"Wood", "wood.frag.glsl"},
+                                     std::pair{"Hull", "hull.frag.glsl"}}) {
         SCOPED_TRACE(name);
+        const std::string first = firstSurface(file);
         std::unique_ptr<ShaderProgramBase> reference;
         ShaderProgramBase* shipped = nullptr;
         {
