@@ -4,8 +4,12 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <optional>
+#include <thread>
+#include <utility>
 
 #include "tests/support/XWindow.h"
 #include "tests/support/XvfbDisplay.h"
@@ -26,8 +30,37 @@ public:
         return GameWindow(*window);
     }
 
+    // The picture once two captures a quarter of a second apart agree on a drawn scene: the game
+    // has drawn its first frames (a slow machine compiles the shaders at their first draw) and
+    // nothing moves. The last capture when the window never settles within the timeout.
+    Picture captureStill(std::chrono::milliseconds timeout = std::chrono::seconds(30)) const {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        Picture previous = capture();
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            Picture next = capture();
+            const bool same =
+                next.width == previous.width && next.height == previous.height && next.rgb == previous.rgb;
+            if ((same && isDrawn(next)) || std::chrono::steady_clock::now() >= end) {
+                return next;
+            }
+            previous = std::move(next);
+        }
+    }
+
 private:
     explicit GameWindow(const XWindow& window) : XWindow(window) {}
+
+    // A window not drawn yet shows one colour all over; a drawn scene has sky, rocks and text.
+    static bool isDrawn(const Picture& picture) {
+        for (std::size_t i = 3; i + 2 < picture.rgb.size(); i += 3) {
+            if (!std::equal(picture.rgb.begin() + static_cast<std::ptrdiff_t>(i),
+                            picture.rgb.begin() + static_cast<std::ptrdiff_t>(i + 3), picture.rgb.begin())) {
+                return true;
+            }
+        }
+        return false;
+    }
 };
 
 } // namespace endtoend

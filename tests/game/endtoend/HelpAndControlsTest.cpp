@@ -71,15 +71,14 @@ TEST(GameHelp, F1ShowsTheControlsOverTheSceneAndHidesThemAgain) {
         const std::optional<GameWindow> window = GameWindow::find(display, process->pid());
         ASSERT_TRUE(window.has_value());
         runCommand({"xdotool", "mousemove", "100000", "100000"}, display.environment(), 10s);
-        std::this_thread::sleep_for(500ms);
 
-        const Picture start = window->capture();
+        const Picture start = window->captureStill();
         ASSERT_TRUE(window->pressKey("F1"));
         std::this_thread::sleep_for(500ms);
-        const Picture help = window->capture();
+        const Picture help = window->captureStill();
         ASSERT_TRUE(window->pressKey("F1"));
         std::this_thread::sleep_for(500ms);
-        const Picture after = window->capture();
+        const Picture after = window->captureStill();
         ASSERT_EQ(start.width, 640);
 
         // The controls cover the top left; the hint went with the first F1.
@@ -109,8 +108,7 @@ TEST(GameHelp, TheHintGoesAfterItsSeconds) {
     const std::optional<GameWindow> window = GameWindow::find(display, process->pid());
     ASSERT_TRUE(window.has_value());
     runCommand({"xdotool", "mousemove", "100000", "100000"}, display.environment(), 10s);
-    std::this_thread::sleep_for(500ms);
-    const Picture early = window->capture();
+    const Picture early = window->captureStill();
     std::this_thread::sleep_for(4s);
     const Picture late = window->capture();
     const Changes gone = changes(early, late, hintArea);
@@ -190,6 +188,8 @@ TEST(GameSmoothControls, AKeyHeldForASecondTurnsByTheSpeedWhateverTheKeyRepeat) 
         ASSERT_TRUE(game.waitForLogLine("[Success] world initialized")) << game.describe();
         const std::optional<GameWindow> window = GameWindow::find(display, process->pid());
         ASSERT_TRUE(window.has_value());
+        // Keys pressed while the first frames are still being drawn would reach the game late.
+        window->captureStill();
         // Where the camera starts: reported by an unbound key.
         ASSERT_TRUE(window->pressKey("F2", 50ms));
         ASSERT_TRUE(window->holdKeys(c.turnKeys, 1s));
