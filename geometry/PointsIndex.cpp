@@ -16,7 +16,10 @@ ShapeNode* PointsIndex::add(std::unique_ptr<Vector4D> point) {
     auto node = std::make_unique<ShapeNode>(point.get());
     ShapeNode* added = node.get();
     const std::size_t slot = slots.size();
-    slotOfPoint.assign(point.get(), static_cast<uint32_t>(slot));
+    added->slot = static_cast<uint32_t>(slot);
+    if (slotsMapped) {
+        slotOfPoint.assign(point.get(), static_cast<uint32_t>(slot));
+    }
     slots.push_back(Entry{std::move(point), std::move(node)});
     if (slot % slotsPerBlock == 0) {
         // A new block: append its Fenwick cell, which covers blocks (n - lowbit(n), n].
@@ -30,31 +33,48 @@ ShapeNode* PointsIndex::add(std::unique_ptr<Vector4D> point) {
     return added;
 }
 
+void PointsIndex::mapSlots() const {
+    if (slotsMapped) {
+        return;
+    }
+    slotsMapped = true;
+    slotOfPoint.reserve(liveCount);
+    for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+        if (slots[slot].node) {
+            slotOfPoint.assign(slots[slot].point.get(), static_cast<uint32_t>(slot));
+        }
+    }
+}
+
 ShapeNode* PointsIndex::find(const Vector4D* point) const {
+    mapSlots();
     const uint32_t* slot = slotOfPoint.find(point);
     return slot == nullptr ? nullptr : slots[*slot].node.get();
 }
 
 std::size_t PointsIndex::slotOf(const Vector4D* point) const {
+    mapSlots();
     const uint32_t* slot = slotOfPoint.find(point);
     return slot == nullptr ? absent : *slot;
 }
 
 PointsIndex::Entry PointsIndex::release(const Vector4D* point) {
+    mapSlots();
     const uint32_t* slot = slotOfPoint.find(point);
     return slot == nullptr ? Entry{} : releaseSlot(point, *slot);
 }
 
 PointsIndex::Entry PointsIndex::release(const ShapeNode* node) {
-    const uint32_t* slot = node == nullptr ? nullptr : slotOfPoint.find(node->getCenter());
-    if (slot == nullptr || slots[*slot].node.get() != node) {
+    if (node == nullptr || node->slot >= slots.size() || slots[node->slot].node.get() != node) {
         return {};
     }
-    return releaseSlot(node->getCenter(), *slot);
+    return releaseSlot(node->getCenter(), node->slot);
 }
 
 PointsIndex::Entry PointsIndex::releaseSlot(const Vector4D* point, std::size_t slot) {
-    slotOfPoint.erase(point);
+    if (slotsMapped) {
+        slotOfPoint.erase(point);
+    }
     Entry released = std::move(slots[slot]);
     alive[slot / slotsPerBlock] &= ~(uint64_t{1} << (slot % slotsPerBlock));
     addCount(slot / slotsPerBlock, -1);
@@ -69,12 +89,15 @@ void PointsIndex::reserve(std::size_t points) {
     slots.reserve(points);
     alive.reserve(points / slotsPerBlock + 1);
     counts.reserve(points / slotsPerBlock + 2);
-    slotOfPoint.reserve(points);
+    if (slotsMapped) {
+        slotOfPoint.reserve(points);
+    }
 }
 
 void PointsIndex::clear() {
     slots.clear();
     slotOfPoint.clear();
+    slotsMapped = false;
     alive.clear();
     counts.assign(1, 0);
     liveCount = 0;
@@ -123,7 +146,10 @@ void PointsIndex::compact() {
     live.reserve(liveCount);
     for (Entry& entry : slots) {
         if (entry.node) {
-            slotOfPoint.assign(entry.point.get(), static_cast<uint32_t>(live.size()));
+            entry.node->slot = static_cast<uint32_t>(live.size());
+            if (slotsMapped) {
+                slotOfPoint.assign(entry.point.get(), entry.node->slot);
+            }
             live.push_back(std::move(entry));
         }
     }

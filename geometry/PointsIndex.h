@@ -13,7 +13,9 @@
 namespace korvum {
 
 // The shared points of an indexed shape and their nodes, which it owns, kept in the order
-// the points were added. Besides the lookup by point identity it answers "the entry at rank r"
+// the points were added. Each node knows its slot; the table from point identity to slot is
+// made at the first lookup by identity and kept up to date from then on (loading a model and
+// reducing its detail need none). Besides the lookup by point identity it answers "the entry at rank r"
 // in O(log P), so that a walk can step any number of entries at once: removed entries leave
 // holes, skipped with a bit per slot and a Fenwick tree of live counts per block of 64 slots
 // (small enough to stay in cache).
@@ -57,7 +59,11 @@ public:
 
     // Calls f(slot, node) for every node in order.
     template <class F> void forEachSlot(F&& f) const {
-        for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+        const std::size_t count = slots.size();
+        for (std::size_t slot = 0; slot < count; ++slot) {
+            if (slot + ahead < count) {
+                Platform::prefetch(slots[slot + ahead].node.get());
+            }
             if (slots[slot].node) {
                 f(slot, slots[slot].node.get());
             }
@@ -93,6 +99,8 @@ public:
 
 private:
     Entry releaseSlot(const Vector4D* point, std::size_t slot);
+    // Makes the table from point identity to slot, unless it is there.
+    void mapSlots() const;
     void compact();
     void rebuildCounts();
     void addCount(std::size_t block, int delta);
@@ -104,8 +112,9 @@ private:
     static constexpr std::size_t ahead = 8;
 
     std::vector<Entry> slots; // in order; removed entries are empty until the next compaction
-    FlatHashMap<const Vector4D*, uint32_t, PointerHash> slotOfPoint; // 16-byte entries
-    std::vector<uint64_t> alive;                                     // one bit per slot
+    mutable FlatHashMap<const Vector4D*, uint32_t, PointerHash> slotOfPoint; // 16-byte entries
+    mutable bool slotsMapped = false;
+    std::vector<uint64_t> alive;    // one bit per slot
     std::vector<int32_t> counts{0}; // Fenwick tree of live slots per block, 1-based
     std::size_t liveCount = 0;
 };

@@ -32,6 +32,10 @@ ShapeIndexed::~ShapeIndexed() {
 void ShapeIndexed::reserve(std::size_t points) {
     pointsIndex.reserve(points);
     pointsTree.reserve(points);
+    if (recordingCorners) {
+        // A closed mesh has about two triangles per point.
+        cornerSlots.reserve(cornerSlots.size() + 6 * points);
+    }
 }
 
 void ShapeIndexed::dump() const {
@@ -246,7 +250,16 @@ void ShapeIndexed::computeNormalsFromCorners() {
     const std::size_t slotCount = pointsIndex.slotCount();
     std::vector<Vector4D> sums(slotCount);
     std::vector<uint32_t> counts(slotCount, 0);
+    // The corners name points all over the shape: those of a few triangles ahead are asked for.
+    constexpr std::size_t ahead = 3 * 8;
     for (std::size_t corner = 0; corner < cornerSlots.size(); corner += 3) {
+        if (corner + ahead < cornerSlots.size()) {
+            for (std::size_t i = 0; i < 3; ++i) {
+                const uint32_t later = cornerSlots[corner + ahead + i];
+                Platform::prefetch(pointsIndex.pointInSlot(later));
+                Platform::prefetch(&sums[later]);
+            }
+        }
         const uint32_t* slots = &cornerSlots[corner];
         Vector4D face =
             Triangle::faceNormal(*pointsIndex.pointInSlot(slots[0]), *pointsIndex.pointInSlot(slots[1]),

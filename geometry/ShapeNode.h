@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -71,6 +72,8 @@ class ShapeNode : public Object {
     void setIndex(int value) { index = value; }
 
 private:
+    friend class PointsIndex; // keeps slot
+
     // Whether a corner of t is the center or holds exactly its value.
     bool hasCornerIdenticalToCenter(const Triangle& t) const;
 
@@ -84,6 +87,8 @@ private:
     mutable Vector4D* nearest = nullptr;
     int index = 0;
     mutable float nearestDistance = -1.0f;
+    // The node's place in the points index that owns it.
+    uint32_t slot = 0;
 };
 
 } // namespace korvum

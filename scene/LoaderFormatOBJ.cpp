@@ -2,6 +2,7 @@
 
 #include "foundation/DataFile.h"
 #include "foundation/Log.h"
+#include "foundation/Platform.h"
 #include "geometry/MaterialBase.h"
 #include "geometry/Shape.h"
 #include "geometry/ShapeIndexed.h"
@@ -336,6 +337,10 @@ bool LoaderFormatOBJ::manageCf(std::string_view line, std::size_t keywordEnd) {
         }
         Log::detail(*this) << "v: " << corner.position << " vt: " << corner.uv << " vn: " << corner.normal;
         faceCorners.push_back(corner);
+        if (corner.position >= 1 && static_cast<std::size_t>(corner.position) <= mergedPositions.size()) {
+            // Corners name lines all over the file: the node of this one loads while the rest is read.
+            Platform::prefetch(&mergedPositions[static_cast<std::size_t>(corner.position) - 1]);
+        }
     }
     // A fan from the first corner.
     for (std::size_t k = 2; k < faceCorners.size(); ++k) {

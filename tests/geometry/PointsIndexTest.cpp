@@ -41,3 +41,46 @@ TEST(PointsIndex, RanksFollowInsertionOrderAcrossRemovalsAndCompaction) {
     expected.push_back(latePoint);
     EXPECT_EQ(std::vector<const Vector4D*>(expected.begin(), expected.end()), walked);
 }
+
+TEST(PointsIndex, NodesReleasedBeforeAndAfterTheFirstLookupByIdentity) {
+    // Releasing by node works from the node's own slot, through compactions, whether the
+    // table by point identity was made yet or not; once made, it answers for every live point
+    // and for none of the released ones.
+    for (const bool lookUpFirst : {false, true}) {
+        SCOPED_TRACE(lookUpFirst ? "table made first" : "table made last");
+        PointsIndex index;
+        std::vector<ShapeNode*> nodes;
+        std::vector<Vector4D*> points;
+        for (int i = 0; i < 300; ++i) {
+            auto point = std::make_unique<Vector4D>(static_cast<float>(i), 0, 0, 1);
+            points.push_back(point.get());
+            nodes.push_back(index.add(std::move(point)));
+        }
+        if (lookUpFirst) {
+            ASSERT_EQ(nodes[5], index.find(points[5]));
+        }
+        std::vector<bool> live(300, true);
+        // Two rounds, each past half of the slots: the index compacts in between.
+        for (const int step : {2, 3}) {
+            for (int i = 0; i < 300; i += step) {
+                if (live[i]) {
+                    PointsIndex::Entry entry = index.release(nodes[i]);
+                    ASSERT_EQ(nodes[i], entry.node.get()) << i;
+                    ASSERT_EQ(points[i], entry.point.get()) << i;
+                    live[i] = false;
+                }
+            }
+        }
+        Vector4D strangerPoint(0, 0, 0, 1);
+        const ShapeNode stranger(&strangerPoint);
+        EXPECT_FALSE(index.release(&stranger).node);
+        std::size_t rank = 0;
+        for (int i = 0; i < 300; ++i) {
+            EXPECT_EQ(live[i] ? nodes[i] : nullptr, index.find(points[i])) << i;
+            if (live[i]) {
+                EXPECT_EQ(nodes[i], index.at(rank++)) << i;
+            }
+        }
+        EXPECT_EQ(rank, index.size());
+    }
+}
