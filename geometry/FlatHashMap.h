@@ -40,6 +40,23 @@ public:
         slot.value = value;
     }
 
+    // The value of key, inserted as Value{} when absent (inserted tells which): one probe for
+    // what would take a find and then an assign.
+    Value& findOrInsert(const Key& key, bool& inserted) {
+        if (4 * (count + 1) > 3 * slots.size()) {
+            rehash(2 * slots.size());
+        }
+        Slot& slot = slots[locate(key)];
+        inserted = !slot.used;
+        if (inserted) {
+            slot.used = true;
+            slot.key = key;
+            slot.value = Value{};
+            ++count;
+        }
+        return slot.value;
+    }
+
     bool erase(const Key& key) {
         std::size_t hole = locate(key);
         if (!slots[hole].used) {

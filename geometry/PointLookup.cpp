@@ -94,14 +94,14 @@ void PointLookup::addToGrid(const Neighbourhood& around) {
     }
     const Cell cell{
         {around.candidates[0][0], around.candidates[1][0], around.candidates[2][0], around.candidates[3][0]}};
-    const uint32_t* count = grid.find(cell);
-    grid.assign(cell, count == nullptr ? 1u : *count + 1u);
+    bool inserted = false;
+    ++grid.findOrInsert(cell, inserted);
 }
 
-std::size_t PointLookup::append(const Vector4D& p, const Neighbourhood& around) {
+std::size_t PointLookup::append(const Vector4D& p, const Neighbourhood& around, uint32_t& exactEntry) {
     const std::size_t index = keys.size();
     keys.push_back(Key{p, nullptr});
-    exactKeys.assign(bitsOf(p), static_cast<uint32_t>(index));
+    exactEntry = static_cast<uint32_t>(index);
     addToGrid(around);
     return index;
 }
@@ -127,21 +127,26 @@ ShapeNode* PointLookup::find(const Vector4D& p) {
 
 ShapeNode*& PointLookup::findOrAdd(const Vector4D& p, bool& created) {
     created = false;
-    if (const uint32_t* exact = exactKeys.find(bitsOf(p))) {
-        return keys[*exact].node;
+    // The entry of p's bits is made at once, to be filled in if p becomes a key (nothing else
+    // changes the table until then).
+    bool inserted = false;
+    uint32_t& exact = exactKeys.findOrInsert(bitsOf(p), inserted);
+    if (!inserted) {
+        return keys[exact].node;
     }
     const Neighbourhood around = neighbourhoodOf(p);
     if (!mayMatch(around)) {
         created = true;
-        return keys[append(p, around)].node; // queued: no key can equal it
+        return keys[append(p, around, exact)].node; // queued: no key can equal it
     }
     flush();
     uint32_t& slot = tree.findOrAdd(p, created);
     if (!created) {
+        exactKeys.erase(bitsOf(p)); // equal to a key with other bits
         return keys[slot].node;
     }
     slot = static_cast<uint32_t>(keys.size());
-    const std::size_t index = append(p, around);
+    const std::size_t index = append(p, around, exact);
     treeKeys = keys.size();
     return keys[index].node;
 }

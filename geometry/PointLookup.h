@@ -71,7 +71,8 @@ private:
     void addToGrid(const Neighbourhood& around);
     // Puts the queued keys into the tree, in order.
     void flush();
-    std::size_t append(const Vector4D& p, const Neighbourhood& around);
+    // Appends the key p, whose entry in exactKeys is exactEntry.
+    std::size_t append(const Vector4D& p, const Neighbourhood& around, uint32_t& exactEntry);
 
     std::vector<Key> keys; // every key, in insertion order; the tree holds the first treeKeys
     std::size_t treeKeys = 0;

@@ -16,7 +16,7 @@ ShapeNode* PointsIndex::add(std::unique_ptr<Vector4D> point) {
     auto node = std::make_unique<ShapeNode>(point.get());
     ShapeNode* added = node.get();
     const std::size_t slot = slots.size();
-    slotOfPoint.assign(point.get(), slot);
+    slotOfPoint.assign(point.get(), static_cast<uint32_t>(slot));
     slots.push_back(Entry{std::move(point), std::move(node)});
     if (slot % slotsPerBlock == 0) {
         // A new block: append its Fenwick cell, which covers blocks (n - lowbit(n), n].
@@ -31,22 +31,22 @@ ShapeNode* PointsIndex::add(std::unique_ptr<Vector4D> point) {
 }
 
 ShapeNode* PointsIndex::find(const Vector4D* point) const {
-    const std::size_t* slot = slotOfPoint.find(point);
+    const uint32_t* slot = slotOfPoint.find(point);
     return slot == nullptr ? nullptr : slots[*slot].node.get();
 }
 
 std::size_t PointsIndex::slotOf(const Vector4D* point) const {
-    const std::size_t* slot = slotOfPoint.find(point);
+    const uint32_t* slot = slotOfPoint.find(point);
     return slot == nullptr ? absent : *slot;
 }
 
 PointsIndex::Entry PointsIndex::release(const Vector4D* point) {
-    const std::size_t* slot = slotOfPoint.find(point);
+    const uint32_t* slot = slotOfPoint.find(point);
     return slot == nullptr ? Entry{} : releaseSlot(point, *slot);
 }
 
 PointsIndex::Entry PointsIndex::release(const ShapeNode* node) {
-    const std::size_t* slot = node == nullptr ? nullptr : slotOfPoint.find(node->getCenter());
+    const uint32_t* slot = node == nullptr ? nullptr : slotOfPoint.find(node->getCenter());
     if (slot == nullptr || slots[*slot].node.get() != node) {
         return {};
     }
@@ -123,7 +123,7 @@ void PointsIndex::compact() {
     live.reserve(liveCount);
     for (Entry& entry : slots) {
         if (entry.node) {
-            slotOfPoint.assign(entry.point.get(), live.size());
+            slotOfPoint.assign(entry.point.get(), static_cast<uint32_t>(live.size()));
             live.push_back(std::move(entry));
         }
     }

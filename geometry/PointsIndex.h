@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/Platform.h"
 #include "foundation/Vector4D.h"
 #include "geometry/FlatHashMap.h"
 #include "geometry/ShapeNode.h"
@@ -50,6 +51,7 @@ public:
     // The same in two steps: the slot at position rank, then the node in a slot.
     std::size_t slotAt(std::size_t rank) const;
     ShapeNode* nodeInSlot(std::size_t slot) const { return slots[slot].node.get(); }
+    const Vector4D* pointInSlot(std::size_t slot) const { return slots[slot].point.get(); }
     // Asks the processor to start loading a slot (a hint; nothing changes).
     void prefetchSlot(std::size_t slot) const;
 
@@ -62,11 +64,29 @@ public:
         }
     }
 
+    // Calls f(point) for every shared point in order, without going through the nodes.
+    template <class F> void forEachPoint(F&& f) const {
+        const std::size_t count = slots.size();
+        for (std::size_t slot = 0; slot < count; ++slot) {
+            if (slot + ahead < count) {
+                Platform::prefetch(slots[slot + ahead].point.get());
+            }
+            if (slots[slot].node) {
+                f(slots[slot].point.get());
+            }
+        }
+    }
+
     // Calls f(node) for every node in order.
     template <class F> void forEach(F&& f) const {
-        for (const Entry& entry : slots) {
-            if (entry.node) {
-                f(entry.node.get());
+        const std::size_t count = slots.size();
+        for (std::size_t slot = 0; slot < count; ++slot) {
+            if (slot + ahead < count) {
+                Platform::prefetch(slots[slot + ahead].node.get());
+                Platform::prefetch(slots[slot + ahead].point.get());
+            }
+            if (slots[slot].node) {
+                f(slots[slot].node.get());
             }
         }
     }
@@ -79,10 +99,13 @@ private:
     std::size_t prefixCount(std::size_t blockCount) const;
 
     static constexpr std::size_t slotsPerBlock = 64;
+    // The nodes and points lie apart from the slots: the walks ask for those of a few slots
+    // ahead, so that their loads overlap.
+    static constexpr std::size_t ahead = 8;
 
     std::vector<Entry> slots; // in order; removed entries are empty until the next compaction
-    FlatHashMap<const Vector4D*, std::size_t, PointerHash> slotOfPoint;
-    std::vector<uint64_t> alive;    // one bit per slot
+    FlatHashMap<const Vector4D*, uint32_t, PointerHash> slotOfPoint; // 16-byte entries
+    std::vector<uint64_t> alive;                                     // one bit per slot
     std::vector<int32_t> counts{0}; // Fenwick tree of live slots per block, 1-based
     std::size_t liveCount = 0;
 };

@@ -75,20 +75,41 @@ void ShapeIndexed::addTriangle(Triangle* t) {
     lookupTree();
     indexesComputed = false;
     t->setOwned(false);
+    ShapeNode* nodes[3];
     for (int i = 0; i < 3; ++i) {
         Vector4D* point = t->getPoint(i);
         bool isNew = false;
         ShapeNode*& node = pointsTree.findOrAdd(*point, isNew);
         if (isNew) {
             node = pointsIndex.add(std::unique_ptr<Vector4D>(point));
+            node->setIndex(static_cast<int>(pointsIndex.slotCount() - 1));
             node->addTriangle(t);
         } else {
-            node->addTriangle(t);
+            if (!node->addTriangle(t)) {
+                stopRecordingCorners();
+            }
             t->linkPoint(i, node->getCenter());
             delete point;
         }
+        nodes[i] = node;
     }
+    recordCorners(nodes, t);
     appendTriangle(t);
+}
+
+void ShapeIndexed::recordCorners(ShapeNode* const nodes[3], const Triangle* t) {
+    if (!recordingCorners) {
+        return;
+    }
+    modelNormals = modelNormals || t->hasNormals();
+    for (int i = 0; i < 3; ++i) {
+        cornerSlots.push_back(static_cast<uint32_t>(nodes[i]->getIndex()));
+    }
+}
+
+void ShapeIndexed::stopRecordingCorners() {
+    recordingCorners = false;
+    std::vector<uint32_t>().swap(cornerSlots);
 }
 
 void ShapeIndexed::addTriangleAt(Triangle* t, const Vector4D& a, const Vector4D& b, const Vector4D& c) {
@@ -106,12 +127,14 @@ void ShapeIndexed::addTriangleAt(Triangle* t, const Vector4D* const corners[3], 
             ShapeNode*& found = pointsTree.findOrAdd(*corners[i], isNew);
             if (isNew) {
                 found = pointsIndex.add(std::make_unique<Vector4D>(*corners[i]));
+                found->setIndex(static_cast<int>(pointsIndex.slotCount() - 1));
             }
             nodes[i] = found;
         }
         t->linkPoint(i, nodes[i]->getCenter());
-        nodes[i]->addTriangle(t);
+        nodes[i]->addLinkedTriangle(t);
     }
+    recordCorners(nodes, t);
     appendTriangle(t);
 }
 
@@ -120,6 +143,7 @@ bool ShapeIndexed::removeTriangle(Triangle* t) {
         return false;
     }
     indexesComputed = false;
+    stopRecordingCorners();
     Vector4D* corners[3] = {t->getPoint(0), t->getPoint(1), t->getPoint(2)};
     for (int i = 0; i < 3; ++i) {
         if (corners[i] == nullptr || (i > 0 && corners[i] == corners[0]) ||
@@ -153,11 +177,15 @@ void ShapeIndexed::clear() {
     removedPoints.clear();
     indexesComputed = false;
     Shape::clear();
+    // Empty again: every triangle from now on is an addition.
+    recordingCorners = true;
+    modelNormals = false;
 }
 
 void ShapeIndexed::releasePointsIndex() {
     pointsIndex.clear();
     pointsTreeStale = true;
+    stopRecordingCorners();
 }
 
 bool ShapeIndexed::getLimits(Vector4D& min, Vector4D& max) const {
@@ -165,14 +193,14 @@ bool ShapeIndexed::getLimits(Vector4D& min, Vector4D& max) const {
         return false;
     }
     bool first = true;
-    pointsIndex.forEach([&](const ShapeNode* node) {
+    pointsIndex.forEachPoint([&](const Vector4D* point) {
         if (first) {
-            min = *node->getCenter();
-            max = *node->getCenter();
+            min = *point;
+            max = *point;
             first = false;
         } else {
-            min.minimize(*node->getCenter());
-            max.maximize(*node->getCenter());
+            min.minimize(*point);
+            max.maximize(*point);
         }
     });
     min.w = 1.0f;
@@ -185,9 +213,9 @@ bool ShapeIndexed::getMinPointY(Vector4D& point) const {
         return false;
     }
     const Vector4D* lowest = nullptr;
-    pointsIndex.forEach([&lowest](const ShapeNode* node) {
-        if (lowest == nullptr || node->getCenter()->y < lowest->y) {
-            lowest = node->getCenter();
+    pointsIndex.forEachPoint([&lowest](const Vector4D* point) {
+        if (lowest == nullptr || point->y < lowest->y) {
+            lowest = point;
         }
     });
     point = *lowest;
@@ -199,6 +227,11 @@ void ShapeIndexed::computeIndexes() {
     if (indexesComputed) {
         return;
     }
+    if (cornersRecorded() && !modelNormals) {
+        computeNormalsFromCorners();
+        indexesComputed = true;
+        return;
+    }
     int next = 0;
     pointsIndex.forEach([&next](ShapeNode* node) {
         node->setIndex(next++);
@@ -207,7 +240,35 @@ void ShapeIndexed::computeIndexes() {
     indexesComputed = true;
 }
 
+void ShapeIndexed::computeNormalsFromCorners() {
+    // Each node lists the triangles at its corners in list order, so adding each unit face
+    // normal to the sums of its corners in list order gives every node its own sum.
+    const std::size_t slotCount = pointsIndex.slotCount();
+    std::vector<Vector4D> sums(slotCount);
+    std::vector<uint32_t> counts(slotCount, 0);
+    for (std::size_t corner = 0; corner < cornerSlots.size(); corner += 3) {
+        const uint32_t* slots = &cornerSlots[corner];
+        Vector4D face =
+            Triangle::faceNormal(*pointsIndex.pointInSlot(slots[0]), *pointsIndex.pointInSlot(slots[1]),
+                                 *pointsIndex.pointInSlot(slots[2]));
+        face.normalize3D();
+        for (int i = 0; i < 3; ++i) {
+            sums[slots[i]] += face;
+            ++counts[slots[i]];
+        }
+    }
+    pointsIndex.forEachSlot([&sums, &counts](std::size_t slot, ShapeNode* node) {
+        node->setIndex(static_cast<int>(slot));
+        node->setMeanNormal(sums[slot], counts[slot]);
+    });
+}
+
 void ShapeIndexed::writeCornerIndexes(uint32_t* out) const {
+    if (cornersRecorded()) {
+        // Only additions so far: the slots are the indexes.
+        std::copy(cornerSlots.begin(), cornerSlots.end(), out);
+        return;
+    }
     // The index of each slot in one pass over the nodes, so that a corner costs one table lookup.
     std::vector<uint32_t> indexOfSlot(pointsIndex.slotCount(), 0);
     pointsIndex.forEachSlot([&indexOfSlot](std::size_t slot, const ShapeNode* node) {
@@ -229,6 +290,7 @@ bool ShapeIndexed::reduceDetail(float factor) {
     if (target >= pointsIndex.size() || target == 0) {
         return false;
     }
+    stopRecordingCorners();
     // The collapses run on a compact copy held in arrays; the shape takes over the outcome.
     ReductionCopy copy = copyForReduction();
     const bool reached = copy.reducer->reduce(target);
@@ -487,6 +549,7 @@ bool ShapeIndexed::removePointRaw(Vector4D* p) {
     // triangles that are still triangles) and removeNode (which destroys the others) must judge
     // them at the same positions, or a triangle that only the move made whole again would stay in
     // the shape without being recorded by the survivor's node.
+    stopRecordingCorners();
     if (collapseToMiddle) {
         *nearest = (*nearest + *p) * 0.5f;
     }
@@ -583,6 +646,7 @@ bool ShapeIndexed::removeNode(ShapeNode* n) {
     removedPoints.push_back(entry.point.get());
     indexesComputed = false;
     pointsTreeStale = true;
+    stopRecordingCorners();
     // Removing a degenerate triangle can empty and remove other nodes while triangles still
     // waiting in this list refer to their points (degenerate ones, which the collapse did not
     // record there). So nothing removed is freed before the outermost removal is over.

@@ -106,6 +106,15 @@ private:
     void removeRelinkedDuplicates(Vector4D* survivor, std::size_t relinkedCount);
     // Frees the removed triangles, nodes and points kept until the removal or reduction was over.
     void destroyDeferred();
+    // Notes the points of a triangle just added (its nodes listed it at every corner).
+    void recordCorners(ShapeNode* const nodes[3], const Triangle* t);
+    // From the first change other than an addition on, the corners are no longer recorded.
+    void stopRecordingCorners();
+    // Whether the recorded corners describe the shape as it is.
+    bool cornersRecorded() const { return recordingCorners && cornerSlots.size() == 3 * getTriangleCount(); }
+    // The normals of computeNormal for every node from the recorded corners: each face normal
+    // once instead of once per corner.
+    void computeNormalsFromCorners();
 
     PointsIndex pointsIndex;
     // Lookup by value: the point octree behind a queue and a table of exact keys.
@@ -116,6 +125,13 @@ private:
     std::vector<const Vector4D*> removedPoints;
     bool indexesComputed = false;
     bool collapseToMiddle = true;
+    // While the shape has only grown: the slot of each corner's point, three per triangle in
+    // list order. Every node then lists exactly the triangles at its corners, in list order, and
+    // its slot is its index.
+    std::vector<uint32_t> cornerSlots;
+    bool recordingCorners = true;
+    // A triangle with normals from the model: its nodes take the normal from it.
+    bool modelNormals = false;
     // Triangles and nodes removed, waiting for the end of the outermost removal.
     std::vector<std::unique_ptr<Object>> deferred;
     std::vector<std::unique_ptr<Vector4D>> retiredPoints;

@@ -75,12 +75,23 @@ void ShapeNode::computeNormal() {
         }
         return;
     }
+    Vector4D sum;
+    sum.setNull();
     for (const Triangle* t : triangles) {
         Vector4D face = t->getNormal();
         face.normalize3D();
-        normal += face;
+        sum += face;
     }
-    normal /= static_cast<float>(triangles.size());
+    setMeanNormal(sum, triangles.size());
+}
+
+void ShapeNode::setMeanNormal(const Vector4D& sum, std::size_t count) {
+    normal = sum;
+    if (count == 0) {
+        normal.setNull();
+        return;
+    }
+    normal /= static_cast<float>(count);
     normal.normalize3D();
     normal.w = 0.0f;
 }

@@ -21,6 +21,11 @@ class ShapeNode : public Object {
 
     // Records t, which must have a point equal to the center; a triangle may be listed twice.
     bool addTriangle(Triangle* t);
+    // The same for a triangle with a corner linked to the center itself, which needs no check.
+    void addLinkedTriangle(Triangle* t) {
+        triangles.push_back(t);
+        forgetNearest();
+    }
     // Drops every entry that is t.
     bool removeTriangle(Triangle* t);
     // Takes the last entry off the list; null when the list is empty.
@@ -31,6 +36,9 @@ class ShapeNode : public Object {
     bool isEmpty() const { return triangles.empty(); }
     // The normal read from the first triangle when it carries normals, else the mean face normal.
     void computeNormal();
+    // The mean face normal from the sum of the unit face normals of the listed triangles, in
+    // list order, and their number (0 gives the null normal): what computeNormal gives.
+    void setMeanNormal(const Vector4D& sum, std::size_t count);
 
     // The nearest corner different from p over the listed triangles, with its distance
     // (null and -1 when no triangle offers one). The answer for the center is cached until the

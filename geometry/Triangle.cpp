@@ -267,8 +267,12 @@ const Vector4D* Triangle::getNormal(const Vector4D& point) const {
 }
 
 Vector4D Triangle::getNormal() const {
-    const Vector4D first = *points[1] - *points[0];
-    const Vector4D second = *points[2] - *points[0];
+    return faceNormal(*points[0], *points[1], *points[2]);
+}
+
+Vector4D Triangle::faceNormal(const Vector4D& a, const Vector4D& b, const Vector4D& c) {
+    const Vector4D first = b - a;
+    const Vector4D second = c - a;
     return first.pvect3D(second);
 }
 

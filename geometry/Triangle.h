@@ -65,6 +65,8 @@ class Triangle : public ISerializable {
     const Vector4D* getNormal(const Vector4D& point) const;
     // Face normal (p1 - p0) x (p2 - p0), not normalised.
     Vector4D getNormal() const;
+    // The same for the corners a, b, c.
+    static Vector4D faceNormal(const Vector4D& a, const Vector4D& b, const Vector4D& c);
 
     void transform(const Matrix4D& m);
     void enlarge(float factor);

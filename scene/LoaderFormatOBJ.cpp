@@ -313,8 +313,7 @@ bool LoaderFormatOBJ::manageCvx(std::string_view line, std::size_t keywordEnd, s
     }
     values.push_back(value);
     if (&values == &positions) {
-        nodeOfPosition.push_back(nullptr);
-        shapeOfPosition.push_back(0);
+        mergedPositions.emplace_back();
     }
     Log::detail(*this) << "[" << values.size() << "] x: " << value.x << " y: " << value.y
                        << " z: " << value.z;
@@ -384,15 +383,17 @@ void LoaderFormatOBJ::addFaceTriangle(const ObjText::Corner& a, const ObjText::C
     for (int i = 0; i < 3; ++i) {
         values[i] = &lookUp(positions, corners[i]->position);
         nodes[i] = nullptr;
-        if (values[i] != &ZERO && shapeOfPosition[corners[i]->position - 1] == currentShapeNumber) {
-            nodes[i] = nodeOfPosition[corners[i]->position - 1];
+        if (values[i] != &ZERO) {
+            const MergedPosition& merged = mergedPositions[corners[i]->position - 1];
+            if (merged.shape == currentShapeNumber) {
+                nodes[i] = merged.node;
+            }
         }
     }
     currentIndexed->addTriangleAt(triangle, values, nodes);
     for (int i = 0; i < 3; ++i) {
         if (values[i] != &ZERO) {
-            nodeOfPosition[corners[i]->position - 1] = nodes[i];
-            shapeOfPosition[corners[i]->position - 1] = currentShapeNumber;
+            mergedPositions[corners[i]->position - 1] = MergedPosition{nodes[i], currentShapeNumber};
         }
     }
 }

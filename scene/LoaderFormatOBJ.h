@@ -89,10 +89,13 @@ private:
     // The same shape when it is indexed (always so without UV coordinates), else null.
     ShapeIndexed* currentIndexed = nullptr;
     // For each position line, the node of the current indexed shape that its value merged into,
-    // valid when its entry of shapeOfPosition is currentShapeNumber: a corner naming the same
-    // line has the same value and merges into the same node, so it needs no lookup.
-    std::vector<ShapeNode*> nodeOfPosition;
-    std::vector<uint32_t> shapeOfPosition;
+    // valid when its shape is currentShapeNumber: a corner naming the same line has the same
+    // value and merges into the same node, so it needs no lookup.
+    struct MergedPosition {
+        ShapeNode* node = nullptr;
+        uint32_t shape = 0;
+    };
+    std::vector<MergedPosition> mergedPositions;
     uint32_t currentShapeNumber = 0;
     // Position lines that an indexed shape has already made room for.
     std::size_t positionsReserved = 0;

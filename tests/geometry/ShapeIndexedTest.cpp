@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -127,6 +129,97 @@ TEST(ShapeIndexed, NormalFromTheModelFileWins) {
     shape.addTriangle(new Triangle(a, c, Vector4D(-1, 0, 0, 1), nullptr, &other, &other, &other));
     shape.computeIndexes();
     EXPECT_EQ(fromFile, shape.getPointDataByValue(a)->getNormal());
+}
+
+namespace {
+// A grid of n x n points with uneven heights, as triangles given by their values.
+void addBumpyGrid(ShapeIndexed& shape, int n) {
+    auto at = [](int i, int j) {
+        return Vector4D(0.37f * static_cast<float>(i), 0.3f * std::sin(1.7f * static_cast<float>(i * j)),
+                        0.41f * static_cast<float>(j), 1.0f);
+    };
+    for (int j = 0; j + 1 < n; ++j) {
+        for (int i = 0; i + 1 < n; ++i) {
+            shape.addTriangle(new Triangle(at(i, j), at(i + 1, j), at(i + 1, j + 1)));
+            shape.addTriangle(new Triangle(at(i, j), at(i + 1, j + 1), at(i, j + 1)));
+        }
+    }
+}
+
+bool sameBits(const Vector4D& a, const Vector4D& b) {
+    return std::memcmp(&a.x, &b.x, 4 * sizeof(float)) == 0;
+}
+} // namespace
+
+TEST(ShapeIndexed, IndexesAndNormalsAreThoseOfTheNodeLists) {
+    // However computeIndexes gets there, every node's normal is what its own list gives
+    // (computeNormal, bit for bit) and each corner index is the index of its point's node.
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<ShapeIndexed>()> make;
+    };
+    const Case cases[] = {
+        {"cube", [] { return indexedCube(); }},
+        {"bumpy grid",
+         [] {
+             auto shape = std::make_unique<ShapeIndexed>();
+             addBumpyGrid(*shape, 12);
+             return shape;
+         }},
+        {"corners merged within a triangle and by tolerance",
+         [] {
+             auto shape = std::make_unique<ShapeIndexed>();
+             addBumpyGrid(*shape, 4);
+             shape->addTriangle(
+                 new Triangle(Vector4D(0.37f, 0, 0, 1), Vector4D(0.37f, 0, 0, 1), Vector4D(5, 1, 2, 1)));
+             shape->addTriangle(
+                 new Triangle(Vector4D(0.370001f, 0, 0, 1), Vector4D(5, 1, 2, 1), Vector4D(3, -2, 1, 1)));
+             return shape;
+         }},
+        {"moved after the additions",
+         [] {
+             auto shape = std::make_unique<ShapeIndexed>();
+             addBumpyGrid(*shape, 6);
+             Matrix4D m;
+             m.setI4();
+             m.setPosition(0.5f, -3, 7);
+             shape->transform(m);
+             return shape;
+         }},
+        {"a triangle removed, then more added",
+         [] {
+             auto shape = std::make_unique<ShapeIndexed>();
+             addBumpyGrid(*shape, 6);
+             Triangle* removed = *std::next(shape->getTriangles().begin(), 7);
+             shape->removeTriangle(removed);
+             delete removed;
+             shape->addTriangle(
+                 new Triangle(Vector4D(0, 0, 0, 1), Vector4D(9, 9, 9, 1), Vector4D(0, 9, 0, 1)));
+             return shape;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto shape = c.make();
+        shape->computeIndexes();
+        std::vector<uint32_t> written(3 * shape->getTriangleCount());
+        shape->writeCornerIndexes(written.data());
+        std::vector<uint32_t> expected;
+        for (const Triangle* t : shape->getTriangles()) {
+            for (int k = 0; k < 3; ++k) {
+                expected.push_back(static_cast<uint32_t>(shape->getNodeOfPoint(t->getPoint(k))->getIndex()));
+            }
+        }
+        EXPECT_EQ(expected, written);
+        int next = 0;
+        shape->forEachNode([&next](const ShapeNode* node) {
+            EXPECT_EQ(next++, node->getIndex());
+            ShapeNode& own = const_cast<ShapeNode&>(*node);
+            const Vector4D given = own.getNormal();
+            own.computeNormal();
+            EXPECT_TRUE(sameBits(own.getNormal(), given)) << own.getNormal() << " instead of " << given;
+        });
+    }
 }
 
 TEST(ShapeIndexed, LimitsAndLowestPointComeFromTheSharedPoints) {
