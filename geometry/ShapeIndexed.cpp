@@ -290,9 +290,9 @@ bool ShapeIndexed::reduceDetail(float factor) {
     if (target >= pointsIndex.size() || target == 0) {
         return false;
     }
-    stopRecordingCorners();
     // The collapses run on a compact copy held in arrays; the shape takes over the outcome.
     ReductionCopy copy = copyForReduction();
+    stopRecordingCorners();
     const bool reached = copy.reducer->reduce(target);
     takeOverReduction(copy);
     pointsTree.clear(); // keys of removed and moved points: rebuilt at the next lookup
@@ -317,10 +317,11 @@ ShapeIndexed::ReductionCopy ShapeIndexed::copyForReduction() const {
         reducer.reserveList(point, copy.nodes[point]->getTriangles().size());
     }
     // Triangles are numbered in list order. A node lists the triangles that have its point as a
-    // corner in the order they were added, so the lists are first made from the corners; a
-    // node whose list reads otherwise (reordered by an earlier reduction, or naming a triangle
-    // by a corner of equal value) gets its own list through a table by triangle.
-    // (Each triangle is loaded a few steps ahead.)
+    // corner in the order they were added, so the lists are made from the corners (their slots
+    // as recorded while the shape only grew, else looked up); a node whose list reads otherwise
+    // (reordered by an earlier reduction, or naming a triangle by a corner of equal value) gets
+    // its own list through a table by triangle. (Each triangle is loaded a few steps ahead.)
+    const bool recorded = cornersRecorded();
     copy.triangles.assign(getTriangles().begin(), getTriangles().end());
     constexpr std::size_t ahead = 8;
     for (std::size_t number = 0; number < copy.triangles.size(); ++number) {
@@ -330,7 +331,8 @@ ShapeIndexed::ReductionCopy ShapeIndexed::copyForReduction() const {
         const Triangle* t = copy.triangles[number];
         reducer.addTriangle(t->isOwned());
         for (int i = 0; i < 3; ++i) {
-            const std::size_t slot = pointsIndex.slotOf(t->getPoint(i));
+            const std::size_t slot =
+                recorded ? cornerSlots[3 * number + i] : pointsIndex.slotOf(t->getPoint(i));
             if (slot != PointsIndex::absent) {
                 reducer.setCorner(static_cast<uint32_t>(number), i, numberOfSlot[slot]);
                 reducer.list(numberOfSlot[slot], static_cast<uint32_t>(number));
@@ -338,7 +340,7 @@ ShapeIndexed::ReductionCopy ShapeIndexed::copyForReduction() const {
         }
     }
     FlatHashMap<const Triangle*, uint32_t, PointerHash> numberOf;
-    for (uint32_t point = 0; point < pointCount; ++point) {
+    for (uint32_t point = 0; point < pointCount && !recorded; ++point) {
         const std::vector<Triangle*>& listed = copy.nodes[point]->getTriangles();
         const std::span<const uint32_t> made = reducer.listOf(point);
         if (made.size() == listed.size() &&
