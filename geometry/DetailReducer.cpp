@@ -15,40 +15,41 @@ namespace {
 // picking a point that cannot be collapsed (one whose triangles offer no other corner).
 constexpr int maxConsecutiveFailedRemovals = 20;
 
-// (a - b).norm3D(), computed the same way.
+// (a - b).norm3D(), the same value: the float square root is the double one rounded to
+// float (a double holds more than twice the digits of a float, so rounding twice changes nothing).
 template <class Point> float distance3D(const Point& a, const Point& b) {
     const float x = a.x - b.x;
     const float y = a.y - b.y;
     const float z = a.z - b.z;
-    const float sum = x * x + y * y + z * z;
-    return static_cast<float>(std::sqrt(static_cast<double>(sum)));
+    return std::sqrt(x * x + y * y + z * z);
 }
 } // namespace
 
 DetailReducer::DetailReducer(std::size_t livePoints, bool toMiddle)
     : live(livePoints), startCount(livePoints), collapseToMiddle(toMiddle) {
     values.reserve(livePoints);
-    remembered.reserve(livePoints);
     nodes.reserve(livePoints);
+    marks.reserve(livePoints);
 }
 
 uint32_t DetailReducer::addPoint(const Vector4D& value) {
     values.push_back({value.x, value.y, value.z, value.w});
-    remembered.emplace_back();
     nodes.emplace_back();
+    marks.emplace_back();
     return static_cast<uint32_t>(values.size() - 1);
 }
 
 void DetailReducer::remember(uint32_t point, const Nearest& nearest) {
-    remembered[point] = nearest.known ? Remembered{nearest.point, nearest.distance} : Remembered{};
+    nodes[point].nearest = nearest.known ? nearest.point : unknown;
+    nodes[point].distance = nearest.known ? nearest.distance : -1.0f;
 }
 
 uint32_t DetailReducer::addOutsidePoint(const Vector4D& value, bool wasRemoved) {
     values.push_back({value.x, value.y, value.z, value.w});
-    remembered.emplace_back();
-    Node node;
-    node.removedBefore = wasRemoved;
-    nodes.push_back(node);
+    nodes.emplace_back();
+    Marks mark;
+    mark.removedBefore = wasRemoved;
+    marks.push_back(mark);
     return static_cast<uint32_t>(values.size() - 1);
 }
 
@@ -64,20 +65,20 @@ void DetailReducer::reserveList(uint32_t point, std::size_t entries) {
     Node& node = nodes[point];
     node.begin = static_cast<uint32_t>(arena.size());
     node.size = 0;
-    node.capacity = static_cast<uint32_t>(entries + entries / 2 + 2);
-    arena.resize(arena.size() + node.capacity);
+    marks[point].capacity = static_cast<uint32_t>(entries + entries / 2 + 2);
+    arena.resize(arena.size() + marks[point].capacity);
 }
 
 void DetailReducer::list(uint32_t point, uint32_t triangle) {
     Node& node = nodes[point];
-    if (node.size == node.capacity) {
+    uint32_t& capacity = marks[point].capacity;
+    if (node.size == capacity) {
         // Moves to a run twice as long at the end; the old run is left unused.
         const auto begin = static_cast<uint32_t>(arena.size());
-        const uint32_t capacity = std::max<uint32_t>(8, 2 * node.capacity);
+        capacity = std::max<uint32_t>(8, 2 * capacity);
         arena.resize(arena.size() + capacity);
         std::copy_n(arena.begin() + node.begin, node.size, arena.begin() + begin);
         node.begin = begin;
-        node.capacity = capacity;
     }
     arena[node.begin + node.size++] = triangle;
 }
@@ -108,8 +109,8 @@ bool DetailReducer::reduce(std::size_t target) {
     return true;
 }
 
-const DetailReducer::Remembered& DetailReducer::nearestCorner(uint32_t point) {
-    Remembered& answer = remembered[point];
+const DetailReducer::Node& DetailReducer::nearestCorner(uint32_t point) {
+    Node& answer = nodes[point];
     if (answer.nearest == unknown) {
         // A corner replaces the one found when it is strictly nearer (or nothing was found yet);
         // the equality test, the expensive part, only for a corner that would win.
@@ -117,7 +118,7 @@ const DetailReducer::Remembered& DetailReducer::nearestCorner(uint32_t point) {
         uint32_t found = none;
         float distance = -1.0f;
         const uint32_t* entries = listBegin(point);
-        for (uint32_t e = 0; e < nodes[point].size; ++e) {
+        for (uint32_t e = 0; e < answer.size; ++e) {
             for (const uint32_t candidate : triangles[entries[e]].corner) {
                 if (candidate == point) {
                     continue;
@@ -130,7 +131,8 @@ const DetailReducer::Remembered& DetailReducer::nearestCorner(uint32_t point) {
                 }
             }
         }
-        answer = {found, distance};
+        answer.nearest = found;
+        answer.distance = distance;
     }
     return answer;
 }
@@ -144,7 +146,8 @@ uint32_t DetailReducer::chooseMinDeviationPoint() {
     const std::size_t samples = count >= maxSamples ? maxSamples : count;
     const int pointCount = static_cast<int>(count);
     // The samples depend on the draws only: find them all first, so that what they remember
-    // loads side by side instead of one after the other.
+    // loads side by side instead of one after the other, and so does what the few that must
+    // work out their nearest corner read (their lists, then the triangles listed).
     uint32_t sampled[maxSamples];
     std::size_t position = 0;
     for (std::size_t s = 0; s < samples; ++s) {
@@ -152,7 +155,22 @@ uint32_t DetailReducer::chooseMinDeviationPoint() {
         const int step = stride == 0 ? 1 % pointCount : stride % pointCount;
         position = (position + static_cast<std::size_t>(step) % count) % count;
         sampled[s] = static_cast<uint32_t>(live.select(position));
-        Platform::prefetch(&remembered[sampled[s]]);
+        Platform::prefetch(&nodes[sampled[s]]);
+    }
+    for (std::size_t s = 0; s < samples; ++s) {
+        const Node& node = nodes[sampled[s]];
+        if (node.nearest == unknown) {
+            Platform::prefetch(&values[sampled[s]]);
+            Platform::prefetch(arena.data() + node.begin);
+        }
+    }
+    for (std::size_t s = 0; s < samples; ++s) {
+        const Node& node = nodes[sampled[s]];
+        if (node.nearest == unknown) {
+            for (uint32_t e = 0; e < node.size; ++e) {
+                Platform::prefetch(&triangles[arena[node.begin + e]]);
+            }
+        }
     }
     uint32_t best = none;
     float bestDistance = 0.0f;
@@ -175,7 +193,7 @@ bool DetailReducer::removePoint(uint32_t point) {
     if (!isLive(nearest)) {
         Log() << "[Error] nearest border point not referenced in ShapeIndexed !";
         // A point that was live when the reduction began was removed by it.
-        if (nearest < startCount || nodes[nearest].removedBefore) {
+        if (nearest < startCount || marks[nearest].removedBefore) {
             Log() << "[information]the point has already been removed !";
         }
         return false;
@@ -187,7 +205,7 @@ bool DetailReducer::removePoint(uint32_t point) {
         const Point& gone = values[point];
         survivor = {(survivor.x + gone.x) * 0.5f, (survivor.y + gone.y) * 0.5f, (survivor.z + gone.z) * 0.5f,
                     (survivor.w + gone.w) * 0.5f};
-        nodes[nearest].moved = true;
+        marks[nearest].moved = true;
     }
     const std::size_t survivorTrianglesBefore = nodes[nearest].size;
     const bool relinked = replaceCenter(point, nearest);
@@ -254,7 +272,7 @@ void DetailReducer::recordInList(uint32_t point, uint32_t triangle) {
     }
     list(point, triangle);
     forgetNearest(point);
-    nodes[point].listChanged = true;
+    marks[point].listChanged = true;
 }
 
 void DetailReducer::dropFromList(uint32_t point, uint32_t triangle) {
@@ -263,7 +281,7 @@ void DetailReducer::dropFromList(uint32_t point, uint32_t triangle) {
     uint32_t* end = std::remove(begin, begin + node.size, triangle);
     if (end != begin + node.size) {
         node.size = static_cast<uint32_t>(end - begin);
-        node.listChanged = true;
+        marks[point].listChanged = true;
     }
     forgetNearest(point);
 }
@@ -356,7 +374,7 @@ void DetailReducer::reviseNearestAround(uint32_t removedPoint, uint32_t survivor
 }
 
 void DetailReducer::reviseNearest(uint32_t point, uint32_t removedPoint, uint32_t survivor) {
-    Remembered& answer = remembered[point];
+    Node& answer = nodes[point];
     if (answer.nearest == unknown) {
         return;
     }
@@ -370,7 +388,8 @@ void DetailReducer::reviseNearest(uint32_t point, uint32_t removedPoint, uint32_
     // order decides, so work it out again.
     const float toSurvivor = distance3D(s, c);
     if (toSurvivor < answer.distance) {
-        answer = {survivor, toSurvivor};
+        answer.nearest = survivor;
+        answer.distance = toSurvivor;
     } else if (toSurvivor == answer.distance) {
         forgetNearest(point);
     }

@@ -52,8 +52,8 @@ public:
 
     // The outcome.
     bool isLive(uint32_t point) const { return live.contains(point); }
-    bool hasMoved(uint32_t point) const { return nodes[point].moved; }
-    bool hasListChanged(uint32_t point) const { return nodes[point].listChanged; }
+    bool hasMoved(uint32_t point) const { return marks[point].moved; }
+    bool hasListChanged(uint32_t point) const { return marks[point].listChanged; }
     Vector4D value(uint32_t point) const {
         const Point& p = values[point];
         return {p.x, p.y, p.z, p.w};
@@ -62,8 +62,8 @@ public:
         return {arena.data() + nodes[point].begin, nodes[point].size};
     }
     Nearest nearestOf(uint32_t point) const {
-        const Remembered& r = remembered[point];
-        return r.nearest == unknown ? Nearest{} : Nearest{r.nearest, r.distance, true};
+        const Node& node = nodes[point];
+        return node.nearest == unknown ? Nearest{} : Nearest{node.nearest, node.distance, true};
     }
     bool isAlive(uint32_t triangle) const { return triangles[triangle].alive; }
     bool wasRelinked(uint32_t triangle) const { return triangles[triangle].relinked; }
@@ -78,15 +78,16 @@ private:
     struct Point {
         float x, y, z, w;
     };
-    // The nearest corner of a point and its distance, apart from the rest: the chooser reads it
-    // for points all over the shape.
-    struct Remembered {
+    // What the chooser reads for points all over the shape, in 16 bytes: the remembered nearest
+    // corner and its distance, and where the triangle list is when the corner must be worked out.
+    struct Node {
         uint32_t nearest = unknown;
         float distance = -1.0f;
-    };
-    struct Node {
         uint32_t begin = 0;
         uint32_t size = 0;
+    };
+    // The rest, read only around a collapse and by the take-over.
+    struct Marks {
         uint32_t capacity = 0;
         bool moved = false;
         bool listChanged = false;
@@ -101,8 +102,8 @@ private:
 
     uint32_t* listBegin(uint32_t point) { return arena.data() + nodes[point].begin; }
     // What ShapeNode::getMinDistancePointExcluded answers for the node's own point.
-    const Remembered& nearestCorner(uint32_t point);
-    void forgetNearest(uint32_t point) { remembered[point].nearest = unknown; }
+    const Node& nearestCorner(uint32_t point);
+    void forgetNearest(uint32_t point) { nodes[point].nearest = unknown; }
     uint32_t chooseMinDeviationPoint();
     bool removePoint(uint32_t point);
     bool replaceCenter(uint32_t point, uint32_t target);
@@ -118,8 +119,8 @@ private:
     void reviseNearest(uint32_t point, uint32_t removedPoint, uint32_t survivor);
 
     std::vector<Point> values;
-    std::vector<Remembered> remembered;
     std::vector<Node> nodes;
+    std::vector<Marks> marks;
     std::vector<uint32_t> arena; // the triangle lists, each in a run of its own
     std::vector<Corners> triangles;
     std::vector<uint32_t> removed;

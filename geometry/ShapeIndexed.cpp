@@ -303,9 +303,9 @@ bool ShapeIndexed::reduceDetail(float factor) {
     if (target >= pointsIndex.size() || target == 0) {
         return false;
     }
-    stopRecordingCorners();
     // The collapses run on a compact copy held in arrays; the shape takes over the outcome.
     ReductionCopy copy = copyForReduction();
+    stopRecordingCorners();
     const bool reached = copy.reducer->reduce(target);
     takeOverReduction(copy);
     pointsTree.clear(); // keys of removed and moved points: rebuilt at the next lookup
@@ -320,59 +320,78 @@ ShapeIndexed::ReductionCopy ShapeIndexed::copyForReduction() const {
     DetailReducer& reducer = *copy.reducer;
     copy.nodes.reserve(pointCount);
     copy.points.reserve(pointCount);
-    pointsIndex.forEach([&copy](ShapeNode* node) {
+    std::vector<uint32_t> numberOfSlot(pointsIndex.slotCount(), DetailReducer::none);
+    pointsIndex.forEachSlot([&](std::size_t slot, ShapeNode* node) {
+        numberOfSlot[slot] = reducer.addPoint(*node->getCenter());
         copy.nodes.push_back(node);
         copy.points.push_back(node->getCenter());
     });
-    // Triangles are numbered as the lists name them; a corner takes the number of the point
-    // whose list names the triangle with that corner.
-    FlatHashMap<const Triangle*, uint32_t, PointerHash> numberOf;
-    numberOf.reserve(getTriangleCount());
-    copy.triangles.reserve(getTriangleCount());
-    std::vector<const Vector4D*> cornerPointers;
-    cornerPointers.reserve(3 * getTriangleCount());
     for (uint32_t point = 0; point < pointCount; ++point) {
-        const ShapeNode* node = copy.nodes[point];
-        reducer.addPoint(*node->getCenter());
-        reducer.reserveList(point, node->getTriangles().size());
-        for (Triangle* t : node->getTriangles()) {
-            uint32_t number = 0;
-            if (const uint32_t* known = numberOf.find(t)) {
-                number = *known;
-            } else {
-                number = reducer.addTriangle(t->isOwned());
-                numberOf.assign(t, number);
-                copy.triangles.push_back(t);
-                for (int i = 0; i < 3; ++i) {
-                    cornerPointers.push_back(t->getPoint(i));
-                }
-            }
-            reducer.list(point, number);
-            for (int i = 0; i < 3; ++i) {
-                if (cornerPointers[3 * number + i] == node->getCenter()) {
-                    reducer.setCorner(number, i, point);
-                }
+        reducer.reserveList(point, copy.nodes[point]->getTriangles().size());
+    }
+    // Triangles are numbered in list order. A node lists the triangles that have its point as a
+    // corner in the order they were added, so the lists are made from the corners (their slots
+    // as recorded while the shape only grew, else looked up); a node whose list reads otherwise
+    // (reordered by an earlier reduction, or naming a triangle by a corner of equal value) gets
+    // its own list through a table by triangle. (Each triangle is loaded a few steps ahead.)
+    const bool recorded = cornersRecorded();
+    copy.triangles.assign(getTriangles().begin(), getTriangles().end());
+    constexpr std::size_t ahead = 8;
+    for (std::size_t number = 0; number < copy.triangles.size(); ++number) {
+        if (number + ahead < copy.triangles.size()) {
+            Platform::prefetch(copy.triangles[number + ahead]);
+        }
+        const Triangle* t = copy.triangles[number];
+        reducer.addTriangle(t->isOwned());
+        for (int i = 0; i < 3; ++i) {
+            const std::size_t slot =
+                recorded ? cornerSlots[3 * number + i] : pointsIndex.slotOf(t->getPoint(i));
+            if (slot != PointsIndex::absent) {
+                reducer.setCorner(static_cast<uint32_t>(number), i, numberOfSlot[slot]);
+                reducer.list(numberOfSlot[slot], static_cast<uint32_t>(number));
             }
         }
     }
-    // What the lists leave open (corners of triangles their point's list does not name, the
-    // nearest corners nodes remember) goes through a table by identity, made only when needed.
-    FlatHashMap<const Vector4D*, uint32_t, PointerHash> pointNumbers;
-    bool tableMade = false;
-    auto numberOfPoint = [&](Vector4D* p, bool readValue) {
-        if (!tableMade) {
-            tableMade = true;
-            pointNumbers.reserve(pointCount);
-            for (uint32_t point = 0; point < pointCount; ++point) {
-                pointNumbers.assign(copy.points[point], point);
+    FlatHashMap<const Triangle*, uint32_t, PointerHash> numberOf;
+    for (uint32_t point = 0; point < pointCount && !recorded; ++point) {
+        const std::vector<Triangle*>& listed = copy.nodes[point]->getTriangles();
+        const std::span<const uint32_t> made = reducer.listOf(point);
+        if (made.size() == listed.size() &&
+            std::equal(made.begin(), made.end(), listed.begin(),
+                       [&copy](uint32_t number, const Triangle* t) { return copy.triangles[number] == t; })) {
+            continue;
+        }
+        if (numberOf.empty()) {
+            numberOf.reserve(copy.triangles.size());
+            for (uint32_t number = 0; number < copy.triangles.size(); ++number) {
+                numberOf.assign(copy.triangles[number], number);
             }
         }
-        if (const uint32_t* known = pointNumbers.find(p)) {
+        reducer.reserveList(point, listed.size());
+        for (Triangle* t : listed) {
+            const uint32_t* known = numberOf.find(t);
+            if (known == nullptr) {
+                // Listed by a node but not the shape's: taken over all the same.
+                numberOf.assign(t, reducer.addTriangle(t->isOwned()));
+                copy.triangles.push_back(t);
+                known = numberOf.find(t);
+            }
+            reducer.list(point, *known);
+        }
+    }
+    // Corners that are no live point, and the nearest corners nodes remember.
+    FlatHashMap<const Vector4D*, uint32_t, PointerHash> outsideNumbers;
+    auto numberOfPoint = [&](Vector4D* p, bool readValue) {
+        const std::size_t slot = pointsIndex.slotOf(p);
+        if (slot != PointsIndex::absent) {
+            return numberOfSlot[slot];
+        }
+        if (const uint32_t* known = outsideNumbers.find(p)) {
             return *known;
         }
-        // Not a live point: removed points are never read, only compared.
+        // Removed points are never read, only compared.
         const uint32_t number = reducer.addOutsidePoint(readValue ? *p : Vector4D(), isRemoved(p));
-        pointNumbers.assign(p, number);
+        outsideNumbers.assign(p, number);
         copy.points.push_back(p);
         return number;
     };
@@ -431,12 +450,28 @@ void ShapeIndexed::takeOverReduction(ReductionCopy& copy) {
             }
         }
     }
-    // Nothing refers to the removed nodes and points or to the destroyed triangles any more.
+    removedPoints.reserve(removedPoints.size() + reducer.removalOrder().size());
     for (const uint32_t point : reducer.removalOrder()) {
-        const PointsIndex::Entry entry = pointsIndex.release(copy.nodes[point]);
-        removedPoints.push_back(entry.point.get());
+        removedPoints.push_back(copy.points[point]);
     }
-    for (uint32_t t = 0; t < copy.triangles.size(); ++t) {
+    // Nothing refers to the removed nodes and points or to the destroyed triangles any more.
+    // They go in the order of the copy, which is about that of memory, each loaded a few steps
+    // ahead; only the identities of the removed points keep the order of their removal.
+    constexpr uint32_t ahead = 8;
+    const auto liveCount = static_cast<uint32_t>(copy.nodes.size());
+    for (uint32_t point = 0; point < liveCount; ++point) {
+        if (point + ahead < liveCount && !reducer.isLive(point + ahead)) {
+            Platform::prefetch(copy.nodes[point + ahead]);
+        }
+        if (!reducer.isLive(point)) {
+            pointsIndex.release(copy.nodes[point]);
+        }
+    }
+    const auto triangleCount = static_cast<uint32_t>(copy.triangles.size());
+    for (uint32_t t = 0; t < triangleCount; ++t) {
+        if (t + ahead < triangleCount && !reducer.isAlive(t + ahead)) {
+            Platform::prefetch(copy.triangles[t + ahead]);
+        }
         if (!reducer.isAlive(t)) {
             unlinkTriangle(copy.triangles[t]);
             delete copy.triangles[t];

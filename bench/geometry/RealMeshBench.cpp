@@ -6,8 +6,8 @@
 #include <array>
 #include <cstring>
 #include <iostream>
-#include <set>
 #include <unordered_set>
+#include <vector>
 
 #include <meshoptimizer.h>
 
@@ -45,18 +45,20 @@ std::unique_ptr<ShapeIndexed> indexedOf(const real_mesh::Mesh& mesh) {
     return std::make_unique<ShapeIndexed>(*soup, 1.0f);
 }
 
-// Triangles whose three shared points are those of an earlier triangle (in any order).
+// Triangles whose three shared points are those of an earlier triangle (in any order). Counted
+// in one sorted array rather than a node per triangle: freeing that many small blocks just before
+// the timed part would leave the allocator's clean-up of them to the code being measured.
 std::size_t duplicateTriangles(const ShapeIndexed& shape) {
-    std::set<std::array<const void*, 3>> seen;
-    std::size_t duplicates = 0;
+    std::vector<std::array<const void*, 3>> corners;
+    corners.reserve(shape.getTriangleCount());
     for (const korvum::Triangle* t : shape.getTriangles()) {
-        std::array<const void*, 3> corners = {t->getPoint(0), t->getPoint(1), t->getPoint(2)};
-        std::sort(corners.begin(), corners.end());
-        if (!seen.insert(corners).second) {
-            ++duplicates;
-        }
+        std::array<const void*, 3> sorted = {t->getPoint(0), t->getPoint(1), t->getPoint(2)};
+        std::sort(sorted.begin(), sorted.end());
+        corners.push_back(sorted);
     }
-    return duplicates;
+    std::sort(corners.begin(), corners.end());
+    return corners.size() -
+           static_cast<std::size_t>(std::unique(corners.begin(), corners.end()) - corners.begin());
 }
 
 // FNV-1a over the surviving points' values in points order, cut to 32 bits so that it reads
