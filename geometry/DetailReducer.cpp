@@ -25,11 +25,14 @@ template <class Point> float distance3D(const Point& a, const Point& b) {
 }
 } // namespace
 
-DetailReducer::DetailReducer(std::size_t livePoints, bool toMiddle)
+DetailReducer::DetailReducer(std::size_t livePoints, std::size_t triangleCount, bool toMiddle)
     : live(livePoints), startCount(livePoints), collapseToMiddle(toMiddle) {
     values.reserve(livePoints);
     nodes.reserve(livePoints);
     marks.reserve(livePoints);
+    triangles.reserve(triangleCount);
+    // Each triangle is listed at its three corners, and reserveList adds half as much and 2.
+    arena.reserve(3 * triangleCount + 3 * triangleCount / 2 + 2 * livePoints);
 }
 
 uint32_t DetailReducer::addPoint(const Vector4D& value) {

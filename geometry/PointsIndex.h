@@ -57,7 +57,12 @@ public:
 
     // Calls f(slot, node) for every node in order.
     template <class F> void forEachSlot(F&& f) const {
-        for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+        const std::size_t count = slots.size();
+        for (std::size_t slot = 0; slot < count; ++slot) {
+            if (slot + ahead < count) {
+                Platform::prefetch(slots[slot + ahead].node.get());
+                Platform::prefetch(slots[slot + ahead].point.get());
+            }
             if (slots[slot].node) {
                 f(slot, slots[slot].node.get());
             }
