@@ -25,11 +25,14 @@ template <class Point> float distance3D(const Point& a, const Point& b) {
 }
 } // namespace
 
-DetailReducer::DetailReducer(std::size_t livePoints, bool toMiddle)
+DetailReducer::DetailReducer(std::size_t livePoints, std::size_t triangleCount, bool toMiddle)
     : live(livePoints), startCount(livePoints), collapseToMiddle(toMiddle) {
     values.reserve(livePoints);
     nodes.reserve(livePoints);
     marks.reserve(livePoints);
+    triangles.reserve(triangleCount);
+    // Each triangle is listed at its three corners, and reserveList adds half as much and 2.
+    arena.reserve(3 * triangleCount + 3 * triangleCount / 2 + 2 * livePoints);
 }
 
 uint32_t DetailReducer::addPoint(const Vector4D& value) {
@@ -151,9 +154,15 @@ uint32_t DetailReducer::chooseMinDeviationPoint() {
     uint32_t sampled[maxSamples];
     std::size_t position = 0;
     for (std::size_t s = 0; s < samples; ++s) {
+        // The draw times pointCount / 10 never exceeds pointCount / 10: the step is the stride
+        // itself (below count, 1 for a stride of 0 unless a single point is left), and it takes
+        // the position past the end at most once.
         const int stride = static_cast<int>(Random::aleaFloatZeroRange(static_cast<float>(pointCount / 10)));
-        const int step = stride == 0 ? 1 % pointCount : stride % pointCount;
-        position = (position + static_cast<std::size_t>(step) % count) % count;
+        const std::size_t step = stride != 0 ? static_cast<std::size_t>(stride) : (count > 1 ? 1 : 0);
+        position += step;
+        if (position >= count) {
+            position -= count;
+        }
         sampled[s] = static_cast<uint32_t>(live.select(position));
         Platform::prefetch(&nodes[sampled[s]]);
     }

@@ -29,7 +29,8 @@ public:
         bool known = false;
     };
 
-    DetailReducer(std::size_t livePoints, bool collapseToMiddle);
+    // Room is made for that many live points and triangles (more can be added).
+    DetailReducer(std::size_t livePoints, std::size_t triangles, bool collapseToMiddle);
     DetailReducer(const DetailReducer&) = delete;
     DetailReducer& operator=(const DetailReducer&) = delete;
 

@@ -63,6 +63,7 @@ public:
         for (std::size_t slot = 0; slot < count; ++slot) {
             if (slot + ahead < count) {
                 Platform::prefetch(slots[slot + ahead].node.get());
+                Platform::prefetch(slots[slot + ahead].point.get());
             }
             if (slots[slot].node) {
                 f(slot, slots[slot].node.get());

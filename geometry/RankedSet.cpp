@@ -1,10 +1,27 @@
 #include "geometry/RankedSet.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <limits>
 
 namespace korvum {
+
+namespace {
+// selectInByte[b][k]: the position of the k-th set bit (from 0) in the byte b.
+constexpr auto selectInByte = [] {
+    std::array<std::array<uint8_t, 8>, 256> table{};
+    for (std::size_t b = 0; b < 256; ++b) {
+        std::size_t k = 0;
+        for (uint8_t bit = 0; bit < 8; ++bit) {
+            if (((b >> bit) & 1u) != 0) {
+                table[b][k++] = bit;
+            }
+        }
+    }
+    return table;
+}();
+} // namespace
 
 RankedSet::RankedSet(std::size_t n) : bound(n), count(n) {
     const std::size_t blocks = (n + perBlock - 1) / perBlock;
@@ -50,23 +67,20 @@ std::size_t RankedSet::select(std::size_t rank) const {
     }
     // Then the remaining-th number in that block: the counts of its bytes side by side in one
     // word (the processor may have no instruction for counting bits), summed up byte by byte.
-    uint64_t inBlock = bits[block];
+    const uint64_t inBlock = bits[block];
     uint64_t perByte = inBlock - ((inBlock >> 1) & 0x5555555555555555u);
     perByte = (perByte & 0x3333333333333333u) + ((perByte >> 2) & 0x3333333333333333u);
     perByte = (perByte + (perByte >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
     const uint64_t upToByte = perByte * 0x0101010101010101u; // byte k: numbers in bytes 0 to k
-    std::size_t offset = 0;
-    while (offset < 56 && ((upToByte >> offset) & 0xFFu) <= remaining) {
-        offset += 8;
-    }
-    if (offset > 0) {
-        remaining -= (upToByte >> (offset - 8)) & 0xFFu;
-    }
-    inBlock >>= offset;
-    for (; remaining > 0; --remaining) {
-        inBlock &= inBlock - 1;
-    }
-    return block * perBlock + offset + static_cast<std::size_t>(std::countr_zero(inBlock));
+    // The byte holding it is the first whose sum exceeds remaining: count the bytes whose sum
+    // does not, each as the top bit of remaining + 128 - sum (sums and remaining are below 65).
+    constexpr uint64_t ones = 0x0101010101010101u;
+    const uint64_t notAbove = ((remaining * ones) | (0x80u * ones)) - upToByte;
+    const uint64_t bytesBefore = (((notAbove >> 7) & ones) * ones) >> 56;
+    const std::size_t offset = 8 * static_cast<std::size_t>(bytesBefore);
+    const auto before = static_cast<std::size_t>(((upToByte << 8) >> offset) & 0xFFu);
+    const auto byte = static_cast<std::size_t>((inBlock >> offset) & 0xFFu);
+    return block * perBlock + offset + selectInByte[byte][remaining - before];
 }
 
 } // namespace korvum

@@ -316,19 +316,18 @@ bool ShapeIndexed::reduceDetail(float factor) {
 ShapeIndexed::ReductionCopy ShapeIndexed::copyForReduction() const {
     ReductionCopy copy;
     const std::size_t pointCount = pointsIndex.size();
-    copy.reducer = std::make_unique<DetailReducer>(pointCount, collapseToMiddle);
+    copy.reducer = std::make_unique<DetailReducer>(pointCount, getTriangleCount(), collapseToMiddle);
     DetailReducer& reducer = *copy.reducer;
     copy.nodes.reserve(pointCount);
     copy.points.reserve(pointCount);
     std::vector<uint32_t> numberOfSlot(pointsIndex.slotCount(), DetailReducer::none);
     pointsIndex.forEachSlot([&](std::size_t slot, ShapeNode* node) {
-        numberOfSlot[slot] = reducer.addPoint(*node->getCenter());
+        const uint32_t point = reducer.addPoint(*node->getCenter());
+        reducer.reserveList(point, node->getTriangles().size());
+        numberOfSlot[slot] = point;
         copy.nodes.push_back(node);
         copy.points.push_back(node->getCenter());
     });
-    for (uint32_t point = 0; point < pointCount; ++point) {
-        reducer.reserveList(point, copy.nodes[point]->getTriangles().size());
-    }
     // Triangles are numbered in list order. A node lists the triangles that have its point as a
     // corner in the order they were added, so the lists are made from the corners (their slots
     // as recorded while the shape only grew, else looked up); a node whose list reads otherwise
@@ -419,8 +418,16 @@ ShapeIndexed::ReductionCopy ShapeIndexed::copyForReduction() const {
 
 void ShapeIndexed::takeOverReduction(ReductionCopy& copy) {
     const DetailReducer& reducer = *copy.reducer;
+    // The nodes, points and triangles are visited in the order of the copy, which is about that
+    // of memory, each loaded a few steps ahead.
+    constexpr uint32_t ahead = 8;
+    const auto pointCount = static_cast<uint32_t>(copy.nodes.size());
     std::vector<Triangle*> listed;
-    for (uint32_t point = 0; point < copy.nodes.size(); ++point) {
+    for (uint32_t point = 0; point < pointCount; ++point) {
+        if (point + ahead < pointCount && reducer.isLive(point + ahead)) {
+            Platform::prefetch(copy.nodes[point + ahead]);
+            Platform::prefetch(copy.points[point + ahead]);
+        }
         if (!reducer.isLive(point)) {
             continue;
         }
@@ -443,7 +450,11 @@ void ShapeIndexed::takeOverReduction(ReductionCopy& copy) {
             node->forgetNearest();
         }
     }
-    for (uint32_t t = 0; t < copy.triangles.size(); ++t) {
+    const auto triangleCount = static_cast<uint32_t>(copy.triangles.size());
+    for (uint32_t t = 0; t < triangleCount; ++t) {
+        if (t + ahead < triangleCount && reducer.wasRelinked(t + ahead) && reducer.isAlive(t + ahead)) {
+            Platform::prefetch(copy.triangles[t + ahead]);
+        }
         if (reducer.wasRelinked(t) && reducer.isAlive(t)) {
             for (int i = 0; i < 3; ++i) {
                 copy.triangles[t]->linkPoint(i, copy.points[reducer.corner(t, i)]);
@@ -454,20 +465,17 @@ void ShapeIndexed::takeOverReduction(ReductionCopy& copy) {
     for (const uint32_t point : reducer.removalOrder()) {
         removedPoints.push_back(copy.points[point]);
     }
-    // Nothing refers to the removed nodes and points or to the destroyed triangles any more.
-    // They go in the order of the copy, which is about that of memory, each loaded a few steps
-    // ahead; only the identities of the removed points keep the order of their removal.
-    constexpr uint32_t ahead = 8;
-    const auto liveCount = static_cast<uint32_t>(copy.nodes.size());
-    for (uint32_t point = 0; point < liveCount; ++point) {
-        if (point + ahead < liveCount && !reducer.isLive(point + ahead)) {
+    // Nothing refers to the removed nodes and points or to the destroyed triangles any more
+    // (only the identities of the removed points keep the order of their removal).
+    for (uint32_t point = 0; point < pointCount; ++point) {
+        if (point + ahead < pointCount && !reducer.isLive(point + ahead)) {
             Platform::prefetch(copy.nodes[point + ahead]);
+            Platform::prefetch(copy.points[point + ahead]);
         }
         if (!reducer.isLive(point)) {
             pointsIndex.release(copy.nodes[point]);
         }
     }
-    const auto triangleCount = static_cast<uint32_t>(copy.triangles.size());
     for (uint32_t t = 0; t < triangleCount; ++t) {
         if (t + ahead < triangleCount && !reducer.isAlive(t + ahead)) {
             Platform::prefetch(copy.triangles[t + ahead]);

@@ -43,3 +43,28 @@ TEST(RankedSet, ErasingTwiceOrOutsideChangesNothing) {
     EXPECT_FALSE(set.contains(10));
     EXPECT_TRUE(RankedSet(0).size() == 0);
 }
+
+TEST(RankedSet, SelectFindsEachNumberOfABlockWhateverItsBytesHold) {
+    // Bytes full, empty, alternating and lone bits, in the first and in a later block.
+    const uint64_t patterns[] = {~uint64_t{0},        uint64_t{1} << 63,   0x8000000000000001u,
+                                 0xAAAAAAAAAAAAAAAAu, 0x00000000000000FFu, 0xFF00000000000000u,
+                                 0x0123456789ABCDEFu, 0xF0F0F0F00F0F0F0Fu, 0x0000010000800000u};
+    for (const uint64_t pattern : patterns) {
+        for (const std::size_t block : {0u, 2u}) {
+            RankedSet set(64 * (block + 1));
+            std::vector<std::size_t> present;
+            for (std::size_t i = 0; i < 64 * (block + 1); ++i) {
+                if (i < 64 * block || ((pattern >> (i % 64)) & 1u) != 0) {
+                    present.push_back(i);
+                } else {
+                    set.erase(i);
+                }
+            }
+            ASSERT_EQ(present.size(), set.size());
+            for (std::size_t rank = 0; rank < present.size(); ++rank) {
+                ASSERT_EQ(present[rank], set.select(rank))
+                    << std::hex << pattern << std::dec << " rank " << rank;
+            }
+        }
+    }
+}
