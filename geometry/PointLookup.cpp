@@ -98,12 +98,21 @@ void PointLookup::addToGrid(const Neighbourhood& around) {
     ++grid.findOrInsert(cell, inserted);
 }
 
-std::size_t PointLookup::append(const Vector4D& p, const Neighbourhood& around, uint32_t& exactEntry) {
+std::size_t PointLookup::append(const Vector4D& p, const Neighbourhood& around) {
     const std::size_t index = keys.size();
     keys.push_back(Key{p, nullptr});
-    exactEntry = static_cast<uint32_t>(index);
     addToGrid(around);
     return index;
+}
+
+void PointLookup::flushExact() {
+    if (exactKeyCount == keys.size()) {
+        return;
+    }
+    exactKeys.reserve(keys.capacity());
+    for (; exactKeyCount < keys.size(); ++exactKeyCount) {
+        exactKeys.assign(bitsOf(keys[exactKeyCount].point), static_cast<uint32_t>(exactKeyCount));
+    }
 }
 
 void PointLookup::flush() {
@@ -113,12 +122,16 @@ void PointLookup::flush() {
     }
 }
 
+// A key bit-for-bit equal to p lies in p's own neighbourhood: where no key can match, the
+// table of exact keys is not needed.
+
 ShapeNode* PointLookup::find(const Vector4D& p) {
-    if (const uint32_t* exact = exactKeys.find(bitsOf(p))) {
-        return keys[*exact].node;
-    }
     if (!mayMatch(neighbourhoodOf(p))) {
         return nullptr;
+    }
+    flushExact();
+    if (const uint32_t* exact = exactKeys.find(bitsOf(p))) {
+        return keys[*exact].node;
     }
     flush();
     uint32_t index = 0;
@@ -127,17 +140,18 @@ ShapeNode* PointLookup::find(const Vector4D& p) {
 
 ShapeNode*& PointLookup::findOrAdd(const Vector4D& p, bool& created) {
     created = false;
+    const Neighbourhood around = neighbourhoodOf(p);
+    if (!mayMatch(around)) {
+        created = true;
+        return keys[append(p, around)].node; // queued: no key can equal it
+    }
+    flushExact();
     // The entry of p's bits is made at once, to be filled in if p becomes a key (nothing else
     // changes the table until then).
     bool inserted = false;
     uint32_t& exact = exactKeys.findOrInsert(bitsOf(p), inserted);
     if (!inserted) {
         return keys[exact].node;
-    }
-    const Neighbourhood around = neighbourhoodOf(p);
-    if (!mayMatch(around)) {
-        created = true;
-        return keys[append(p, around, exact)].node; // queued: no key can equal it
     }
     flush();
     uint32_t& slot = tree.findOrAdd(p, created);
@@ -146,7 +160,9 @@ ShapeNode*& PointLookup::findOrAdd(const Vector4D& p, bool& created) {
         return keys[slot].node;
     }
     slot = static_cast<uint32_t>(keys.size());
-    const std::size_t index = append(p, around, exact);
+    const std::size_t index = append(p, around);
+    exact = static_cast<uint32_t>(index);
+    exactKeyCount = keys.size();
     treeKeys = keys.size();
     return keys[index].node;
 }
@@ -154,6 +170,7 @@ ShapeNode*& PointLookup::findOrAdd(const Vector4D& p, bool& created) {
 void PointLookup::clear() {
     std::vector<Key>().swap(keys); // the memory too: a cleared lookup may wait long for its next key
     treeKeys = 0;
+    exactKeyCount = 0;
     tree.clear();
     exactKeys.clear();
     grid.clear();
@@ -162,7 +179,6 @@ void PointLookup::clear() {
 
 void PointLookup::reserve(std::size_t count) {
     keys.reserve(count);
-    exactKeys.reserve(count);
     grid.reserve(count);
 }
 

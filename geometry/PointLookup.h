@@ -22,7 +22,9 @@ class ShapeNode;
 // neighbourhoods tells when no key can possibly match. Such a point is new whatever the tree
 // looks like, so its key is only queued; queued keys enter the tree, in their order, the first
 // time a point that might match some key has to descend. Points bit-for-bit equal to a key are
-// answered by a table: they would follow that key's path and stop at its node.
+// answered by a table: they would follow that key's path and stop at its node. Such a point lies
+// in its key's neighbourhood, so the table too is only brought up to date for a point that
+// might match.
 class PointLookup {
 public:
     PointLookup() = default;
@@ -71,13 +73,16 @@ private:
     void addToGrid(const Neighbourhood& around);
     // Puts the queued keys into the tree, in order.
     void flush();
-    // Appends the key p, whose entry in exactKeys is exactEntry.
-    std::size_t append(const Vector4D& p, const Neighbourhood& around, uint32_t& exactEntry);
+    std::size_t append(const Vector4D& p, const Neighbourhood& around);
+    // Puts the keys not yet in exactKeys there.
+    void flushExact();
 
     std::vector<Key> keys; // every key, in insertion order; the tree holds the first treeKeys
     std::size_t treeKeys = 0;
     Octree<uint32_t> tree; // values are positions in keys
+    // The first exactKeyCount keys by their bits; the others are entered when a lookup needs the table.
     FlatHashMap<Bits, uint32_t, BitsHash> exactKeys;
+    std::size_t exactKeyCount = 0;
     FlatHashMap<Cell, uint32_t, BitsHash> grid; // number of keys per neighbourhood
     bool unusualKey = false;                    // a key with a non-finite component: only the tree can answer
 };

@@ -111,6 +111,8 @@ bool LoaderFormatOBJ::loadFile(const std::string& modelFile) {
     // Read and scanned piece by piece: a large model's text is never held whole next to what is
     // built from it.
     LinesOfPieces lines;
+    waitingFace.clear();
+    pendingFace.clear();
     auto manageLine = [this](std::string_view line) { return manageModelLine(line); };
     bool opened = false;
     bool scanned = true;
@@ -131,8 +133,11 @@ bool LoaderFormatOBJ::loadFile(const std::string& modelFile) {
         Log::detail(*this) << "[Information] file open"; // an empty file
     }
     if (!scanned || !lines.finish(manageLine)) {
+        waitingFace.clear();
+        pendingFace.clear();
         return false;
     }
+    makePendingFaces();
     if (!currentShape || currentShape->isEmpty()) {
         Log() << "[ERROR] model is empty";
         return false;
@@ -274,15 +279,16 @@ bool LoaderFormatOBJ::manageModelLine(std::string_view line) {
         keywordEnd = line.size();
     }
     const std::string_view keyword = line.substr(0, keywordEnd);
-    if (keyword == "v") {
-        return manageCvx(line, keywordEnd, positions, "[ERROR] point ill-formed");
-    }
     if (keyword == "f") {
         if (!manageCf(line, keywordEnd)) {
             Log() << "[ERROR] face ill-formed";
             return false;
         }
         return true;
+    }
+    makePendingFaces();
+    if (keyword == "v") {
+        return manageCvx(line, keywordEnd, positions, "[ERROR] point ill-formed");
     }
     if (keyword == "vn") {
         return manageCvx(line, keywordEnd, normals, "[ERROR] normal ill-formed");
@@ -331,22 +337,45 @@ bool LoaderFormatOBJ::manageCf(std::string_view line, std::size_t keywordEnd) {
             break;
         }
         if (result == ObjText::CornerResult::Malformed) {
+            makePendingFaces();
             Log()
                 << "[ERROR] face index definition not consistent with OBJ specification on v/vt/vn or v//vn";
             return false;
         }
         Log::detail(*this) << "v: " << corner.position << " vt: " << corner.uv << " vn: " << corner.normal;
         faceCorners.push_back(corner);
-        if (corner.position >= 1 && static_cast<std::size_t>(corner.position) <= mergedPositions.size()) {
-            // Corners name lines all over the file: the node of this one loads while the rest is read.
+        if (corner.position >= 1 && static_cast<std::size_t>(corner.position) <= positions.size()) {
+            // Corners name lines all over the file: their entries load while the faces read
+            // before are made.
             Platform::prefetch(&mergedPositions[static_cast<std::size_t>(corner.position) - 1]);
+            Platform::prefetch(&positions[static_cast<std::size_t>(corner.position) - 1]);
         }
     }
-    // A fan from the first corner.
-    for (std::size_t k = 2; k < faceCorners.size(); ++k) {
-        addFaceTriangle(faceCorners[0], faceCorners[k - 1], faceCorners[k]);
+    makeFace(pendingFace);
+    pendingFace.swap(waitingFace);
+    waitingFace.swap(faceCorners);
+    for (const ObjText::Corner& waiting : pendingFace) {
+        if (waiting.position >= 1 && static_cast<std::size_t>(waiting.position) <= positions.size()) {
+            const MergedPosition& merged = mergedPositions[static_cast<std::size_t>(waiting.position) - 1];
+            if (merged.shape == currentShapeNumber && merged.node != nullptr) {
+                Platform::prefetch(merged.node);
+            }
+        }
     }
     return true;
+}
+
+void LoaderFormatOBJ::makePendingFaces() {
+    makeFace(pendingFace);
+    makeFace(waitingFace);
+}
+
+void LoaderFormatOBJ::makeFace(std::vector<ObjText::Corner>& corners) {
+    // A fan from the first corner.
+    for (std::size_t k = 2; k < corners.size(); ++k) {
+        addFaceTriangle(corners[0], corners[k - 1], corners[k]);
+    }
+    corners.clear();
 }
 
 void LoaderFormatOBJ::addFaceTriangle(const ObjText::Corner& a, const ObjText::Corner& b,

@@ -75,6 +75,9 @@ private:
     void createShape3D();
     void startShapeObject();
     void addFaceTriangle(const ObjText::Corner& a, const ObjText::Corner& b, const ObjText::Corner& c);
+    // Makes the triangles of the pending and waiting faces, if any.
+    void makePendingFaces();
+    void makeFace(std::vector<ObjText::Corner>& corners);
     void finalize();
 
     MaterialBase* findMaterial(const std::string& name) const;
@@ -104,6 +107,12 @@ private:
     Shape3D* currentShapeObject = nullptr;
     std::unique_ptr<Compound3D> compound;
     std::vector<ObjText::Corner> faceCorners;
+    // The faces read last, whose triangles are made two faces later, so that what they need
+    // loads meanwhile: first the entries of their position lines, then the nodes these name.
+    // Any line but a face first makes them.
+    std::vector<ObjText::Corner> waitingFace; // read last
+    std::vector<ObjText::Corner> pendingFace; // read before
+
     // Model file lines of each kind, in file order; OBJ index i is element i - 1.
     std::vector<Vector4D> positions;
     std::vector<Vector4D> textureCoordinates;

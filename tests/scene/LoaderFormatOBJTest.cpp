@@ -119,6 +119,50 @@ TEST_F(LoaderFormatOBJTest, FiveCornerFaceIsAFanFromTheFirstCorner) {
     }
 }
 
+TEST_F(LoaderFormatOBJTest, FacesBetweenOtherLinesKeepTheirPlace) {
+    // Each face takes the position lines and the object of its own place in the file, wherever
+    // the other lines stand and however the file ends.
+    const TemporaryDirectory root("vortall_scene_loader");
+    const std::filesystem::path& directory = root.path();
+    ASSERT_FALSE(directory.empty());
+    using Part = std::vector<std::vector<Vector4D>>; // the corners of each triangle, in order
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<Part> parts;
+    };
+    const Vector4D a(0, 0, 0, 1), b(1, 0, 0, 1), c(0, 1, 0, 1), d(1, 1, 0, 1), e(0, 0, 1, 1);
+    const Case cases[] = {
+        {"a position line after a face",
+         "# shapecenter\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nv 1 1 0\nf 2 4 3\n",
+         {{{a, b, c}, {b, d, c}}}},
+        {"the last face without an end of line",
+         "# shapecenter\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nf 1 2 3\nf 2 4 3",
+         {{{a, b, c}, {b, d, c}}}},
+        {"objects between faces",
+         "# shapecenter\no first\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 3 2 1\no second\nv 0 0 1\nf 1 2 "
+         "4\nf 4 2 3 1\n",
+         {{{a, b, c}, {c, b, a}}, {{a, b, e}, {e, b, c}, {e, c, a}}}},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        std::ofstream(directory / "faces.obj") << t.text;
+        Loaded model = load("faces.obj", directory.string() + "/");
+        ASSERT_TRUE(model.ok) << model.log;
+        const std::vector<Shape3D*> parts =
+            model.compound ? partsOf(model.object.get())
+                           : std::vector<Shape3D*>{static_cast<Shape3D*>(model.object.get())};
+        ASSERT_EQ(parts.size(), t.parts.size());
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            std::vector<std::vector<Vector4D>> corners;
+            for (const korvum::Triangle* triangle : parts[p]->getShape()->getTriangles()) {
+                corners.push_back({*triangle->getPoint(0), *triangle->getPoint(1), *triangle->getPoint(2)});
+            }
+            EXPECT_EQ(corners, t.parts[p]) << "part " << p;
+        }
+    }
+}
+
 TEST_F(LoaderFormatOBJTest, VSlashVtCornersAreRefused) {
     Loaded model = load("slash_form.obj");
     EXPECT_FALSE(model.ok);
