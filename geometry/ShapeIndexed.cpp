@@ -247,9 +247,11 @@ void ShapeIndexed::computeIndexes() {
 void ShapeIndexed::computeNormalsFromCorners() {
     // Each node lists the triangles at its corners in list order, so adding each unit face
     // normal to the sums of its corners in list order gives every node its own sum.
-    const std::size_t slotCount = pointsIndex.slotCount();
-    std::vector<Vector4D> sums(slotCount);
-    std::vector<uint32_t> counts(slotCount, 0);
+    struct Sum {
+        Vector4D normals;
+        uint32_t count = 0;
+    };
+    std::vector<Sum> sums(pointsIndex.slotCount());
     // The corners name points all over the shape: those of a few triangles ahead are asked for.
     constexpr std::size_t ahead = 3 * 8;
     for (std::size_t corner = 0; corner < cornerSlots.size(); corner += 3) {
@@ -266,13 +268,13 @@ void ShapeIndexed::computeNormalsFromCorners() {
                                  *pointsIndex.pointInSlot(slots[2]));
         face.normalize3D();
         for (int i = 0; i < 3; ++i) {
-            sums[slots[i]] += face;
-            ++counts[slots[i]];
+            sums[slots[i]].normals += face;
+            ++sums[slots[i]].count;
         }
     }
-    pointsIndex.forEachSlot([&sums, &counts](std::size_t slot, ShapeNode* node) {
+    pointsIndex.forEachSlot([&sums](std::size_t slot, ShapeNode* node) {
         node->setIndex(static_cast<int>(slot));
-        node->setMeanNormal(sums[slot], counts[slot]);
+        node->setMeanNormal(sums[slot].normals, sums[slot].count);
     });
 }
 

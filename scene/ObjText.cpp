@@ -117,8 +117,20 @@ ObjText::CornerResult ObjText::readCorner(std::string_view line, std::size_t& po
     if (position >= line.size()) {
         return CornerResult::End;
     }
-    // One pass to the next blank, noting the first two slashes on the way.
     const std::size_t start = position;
+    // The usual corner: a position index of up to nine digits, read on the way to the blank.
+    int value = 0;
+    for (; position < line.size() && position - start < 9 && line[position] >= '0' && line[position] <= '9';
+         ++position) {
+        value = value * 10 + (line[position] - '0');
+    }
+    if (position > start && (position == line.size() || line[position] == ' ')) {
+        corner = Corner();
+        corner.position = value;
+        return CornerResult::Read;
+    }
+    position = start;
+    // Otherwise one pass to the next blank, noting the first two slashes on the way.
     std::size_t slash = std::string_view::npos;
     std::size_t secondSlash = std::string_view::npos;
     for (; position < line.size() && line[position] != ' '; ++position) {
