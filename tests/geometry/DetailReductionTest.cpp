@@ -368,15 +368,21 @@ ReductionOutcome outcomeOf(const ShapeIndexed& shape, const std::vector<const Ve
     ReductionOutcome outcome;
     shape.forEachNode([&](const ShapeNode* node) {
         const Vector4D& c = *node->getCenter();
-        std::string text = bits(c.x) + " " + bits(c.y) + " " + bits(c.z) + " " + bits(c.w) + " lists";
+        // Appended piece by piece: operator+ on these strings trips a false -Wrestrict in GCC 12.
+        std::string text;
+        for (const float coordinate : {c.x, c.y, c.z, c.w}) {
+            text.append(bits(coordinate)).append(" ");
+        }
+        text.append("lists");
         for (const Triangle* t : node->getTriangles()) {
             const auto found = positionOf.find(t);
-            text += " " + (found == positionOf.end() ? std::string("dead") : std::to_string(found->second));
+            text.append(" ").append(found == positionOf.end() ? std::string("dead")
+                                                              : std::to_string(found->second));
         }
         if (node->knowsNearest()) {
             float distance = 0.0f;
             const Vector4D* nearest = node->getMinDistancePointExcluded(node->getCenter(), distance);
-            text += " nearest " + pointName(nearest) + " at " + bits(distance);
+            text.append(" nearest ").append(pointName(nearest)).append(" at ").append(bits(distance));
         }
         outcome.points.push_back(text);
     });
