@@ -80,6 +80,7 @@ bool Shape::unlinkTriangle(Triangle* t) {
     }
     triangles.erase(t->place);
     t->holder = nullptr;
+    ++unlinkCount;
     return true;
 }
 

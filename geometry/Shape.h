@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <list>
 #include <memory>
@@ -73,6 +74,8 @@ class Shape : public ISerializable {
     bool containsTriangle(const Triangle* t) const { return t != nullptr && t->holder == this; }
 
 protected:
+    // How many triangles were ever unlinked from the list, whoever unlinked them.
+    std::size_t getUnlinkCount() const { return unlinkCount; }
     // Appends t as it is (no merging), taking ownership.
     void appendTriangle(Triangle* t);
     // Removes t from the list only; false when t is not in it.
@@ -81,6 +84,7 @@ protected:
 private:
     // Each triangle in the list knows its place there, so that removal by identity does not scan it.
     TriangleList triangles;
+    std::size_t unlinkCount = 0;
 };
 
 } // namespace korvum

@@ -183,6 +183,7 @@ void ShapeIndexed::clear() {
     Shape::clear();
     // Empty again: every triangle from now on is an addition.
     recordingCorners = true;
+    unlinksWhenRecordingBegan = getUnlinkCount();
     modelNormals = false;
 }
 

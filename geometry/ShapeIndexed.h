@@ -111,7 +111,12 @@ private:
     // From the first change other than an addition on, the corners are no longer recorded.
     void stopRecordingCorners();
     // Whether the recorded corners describe the shape as it is.
-    bool cornersRecorded() const { return recordingCorners && cornerSlots.size() == 3 * getTriangleCount(); }
+    // (A triangle drained out of the list by Shape leaves an unlink behind, one drained in a
+    // triangle without recorded corners.)
+    bool cornersRecorded() const {
+        return recordingCorners && getUnlinkCount() == unlinksWhenRecordingBegan &&
+               cornerSlots.size() == 3 * getTriangleCount();
+    }
     // The normals of computeNormal for every node from the recorded corners: each face normal
     // once instead of once per corner.
     void computeNormalsFromCorners();
@@ -130,6 +135,7 @@ private:
     // its slot is its index.
     std::vector<uint32_t> cornerSlots;
     bool recordingCorners = true;
+    std::size_t unlinksWhenRecordingBegan = 0;
     // A triangle with normals from the model: its nodes take the normal from it.
     bool modelNormals = false;
     // Triangles and nodes removed, waiting for the end of the outermost removal.

@@ -222,6 +222,35 @@ TEST(ShapeIndexed, IndexesAndNormalsAreThoseOfTheNodeLists) {
     }
 }
 
+TEST(ShapeIndexed, CornerIndexesFollowTrianglesDrainedOutAndIn) {
+    // Drained out through Shape, then as many drained back in: the list no longer holds the
+    // triangles whose corners were recorded while the shape grew.
+    korvum::Material stone;
+    korvum::Material wood;
+    ShapeIndexed shape;
+    shape.addTriangle(new Triangle(Vector4D(0, 0, 0, 1), Vector4D(1, 0, 0, 1), Vector4D(0, 1, 0, 1), &stone,
+                                   nullptr, nullptr, nullptr));
+    shape.addTriangle(new Triangle(Vector4D(1, 0, 0, 1), Vector4D(1, 1, 0, 1), Vector4D(0, 1, 0, 1), &wood,
+                                   nullptr, nullptr, nullptr));
+    Shape other;
+    other.addTriangle(new Triangle(Vector4D(5, 5, 5, 1), Vector4D(6, 5, 5, 1), Vector4D(5, 6, 5, 1), &wood,
+                                   nullptr, nullptr, nullptr));
+    other.drainShapeOfMaterial(&shape, &stone);
+    shape.drainShapeOfMaterial(&other, &wood);
+    ASSERT_EQ(2u, shape.getTriangleCount());
+    shape.computeIndexes();
+    std::vector<uint32_t> written(6);
+    shape.writeCornerIndexes(written.data());
+    std::vector<uint32_t> expected;
+    for (const Triangle* t : shape.getTriangles()) {
+        for (int k = 0; k < 3; ++k) {
+            const ShapeNode* node = shape.getNodeOfPoint(t->getPoint(k));
+            expected.push_back(node == nullptr ? 0u : static_cast<uint32_t>(node->getIndex()));
+        }
+    }
+    EXPECT_EQ(expected, written);
+}
+
 TEST(ShapeIndexed, LimitsAndLowestPointComeFromTheSharedPoints) {
     ShapeIndexed shape;
     shape.addTriangle(new Triangle(Vector4D(0, 2, 0, 1), Vector4D(5, -1, 3, 1), Vector4D(1, 7, -2, 1)));
