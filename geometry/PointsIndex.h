@@ -86,16 +86,7 @@ public:
 
     // Calls f(node) for every node in order.
     template <class F> void forEach(F&& f) const {
-        const std::size_t count = slots.size();
-        for (std::size_t slot = 0; slot < count; ++slot) {
-            if (slot + ahead < count) {
-                Platform::prefetch(slots[slot + ahead].node.get());
-                Platform::prefetch(slots[slot + ahead].point.get());
-            }
-            if (slots[slot].node) {
-                f(slots[slot].node.get());
-            }
-        }
+        forEachSlot([&f](std::size_t, ShapeNode* node) { f(node); });
     }
 
 private:
