@@ -125,12 +125,31 @@ void PointLookup::flush() {
 // A key bit-for-bit equal to p lies in p's own neighbourhood: where no key can match, the
 // table of exact keys is not needed.
 
+const uint32_t* PointLookup::findExactFirst(const Vector4D& p) {
+    // Corners of a triangle soup repeat each point about six times, the position lines of a
+    // model file hardly ever: the table is asked first once it has answered more lookups than
+    // there are keys, which leaves a run of new points to the cheaper neighbourhood test.
+    if (exactAnswers <= keys.size()) {
+        return nullptr;
+    }
+    flushExact();
+    const uint32_t* exact = exactKeys.find(bitsOf(p));
+    if (exact != nullptr) {
+        ++exactAnswers;
+    }
+    return exact;
+}
+
 ShapeNode* PointLookup::find(const Vector4D& p) {
+    if (const uint32_t* exact = findExactFirst(p)) {
+        return keys[*exact].node;
+    }
     if (!mayMatch(neighbourhoodOf(p))) {
         return nullptr;
     }
     flushExact();
     if (const uint32_t* exact = exactKeys.find(bitsOf(p))) {
+        ++exactAnswers;
         return keys[*exact].node;
     }
     flush();
@@ -140,6 +159,9 @@ ShapeNode* PointLookup::find(const Vector4D& p) {
 
 ShapeNode*& PointLookup::findOrAdd(const Vector4D& p, bool& created) {
     created = false;
+    if (const uint32_t* exact = findExactFirst(p)) {
+        return keys[*exact].node;
+    }
     const Neighbourhood around = neighbourhoodOf(p);
     if (!mayMatch(around)) {
         created = true;
@@ -151,6 +173,7 @@ ShapeNode*& PointLookup::findOrAdd(const Vector4D& p, bool& created) {
     bool inserted = false;
     uint32_t& exact = exactKeys.findOrInsert(bitsOf(p), inserted);
     if (!inserted) {
+        ++exactAnswers;
         return keys[exact].node;
     }
     flush();
@@ -171,6 +194,7 @@ void PointLookup::clear() {
     std::vector<Key>().swap(keys); // the memory too: a cleared lookup may wait long for its next key
     treeKeys = 0;
     exactKeyCount = 0;
+    exactAnswers = 0;
     tree.clear();
     exactKeys.clear();
     grid.clear();

@@ -76,6 +76,9 @@ private:
     std::size_t append(const Vector4D& p, const Neighbourhood& around);
     // Puts the keys not yet in exactKeys there.
     void flushExact();
+    // The key bit-for-bit equal to p from the table, when the table is worth asking before the
+    // neighbourhoods; otherwise null.
+    const uint32_t* findExactFirst(const Vector4D& p);
 
     std::vector<Key> keys; // every key, in insertion order; the tree holds the first treeKeys
     std::size_t treeKeys = 0;
@@ -83,6 +86,7 @@ private:
     // The first exactKeyCount keys by their bits; the others are entered when a lookup needs the table.
     FlatHashMap<Bits, uint32_t, BitsHash> exactKeys;
     std::size_t exactKeyCount = 0;
+    std::size_t exactAnswers = 0;               // lookups the table answered
     FlatHashMap<Cell, uint32_t, BitsHash> grid; // number of keys per neighbourhood
     bool unusualKey = false;                    // a key with a non-finite component: only the tree can answer
 };

@@ -55,34 +55,44 @@ std::vector<Vector4D> clusteredPoints(unsigned seed, int count) {
 } // namespace
 
 TEST(PointLookup, AnswersAsTheOctreeFedInTheSameOrder) {
-    for (unsigned seed : {1u, 2u, 3u}) {
-        const auto points = clusteredPoints(seed, 4000);
-        std::deque<ShapeNode> nodes(points.size());
-        Octree<int> reference;
-        PointLookup lookup;
-        int merged = 0;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            bool referenceCreated = false;
-            int& id = reference.findOrAdd(points[i], referenceCreated);
-            if (referenceCreated) {
-                id = static_cast<int>(i);
+    // Each point followed by `repeats` bit-for-bit copies, as the corners of a triangle soup
+    // repeat their points: the table of exact keys then answers first.
+    for (const int repeats : {0, 2}) {
+        for (unsigned seed : {1u, 2u, 3u}) {
+            std::vector<Vector4D> points;
+            for (const Vector4D& p : clusteredPoints(seed, 4000)) {
+                points.insert(points.end(), 1 + static_cast<std::size_t>(repeats), p);
             }
-            // Plain lookups first, as value queries come between insertions.
-            ShapeNode* expectedBefore = referenceCreated ? nullptr : &nodes[static_cast<std::size_t>(id)];
-            ASSERT_EQ(expectedBefore, lookup.find(points[i])) << "seed " << seed << " point " << i;
-            bool created = false;
-            ShapeNode*& node = lookup.findOrAdd(points[i], created);
-            ASSERT_EQ(referenceCreated, created) << "seed " << seed << " point " << i;
-            if (created) {
-                node = &nodes[i];
-            } else {
-                ++merged;
+            std::deque<ShapeNode> nodes(points.size());
+            Octree<int> reference;
+            PointLookup lookup;
+            int merged = 0;
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                bool referenceCreated = false;
+                int& id = reference.findOrAdd(points[i], referenceCreated);
+                if (referenceCreated) {
+                    id = static_cast<int>(i);
+                }
+                // Plain lookups first, as value queries come between insertions.
+                ShapeNode* expectedBefore = referenceCreated ? nullptr : &nodes[static_cast<std::size_t>(id)];
+                ASSERT_EQ(expectedBefore, lookup.find(points[i]))
+                    << "repeats " << repeats << " seed " << seed << " point " << i;
+                bool created = false;
+                ShapeNode*& node = lookup.findOrAdd(points[i], created);
+                ASSERT_EQ(referenceCreated, created)
+                    << "repeats " << repeats << " seed " << seed << " point " << i;
+                if (created) {
+                    node = &nodes[i];
+                } else {
+                    ++merged;
+                }
+                ASSERT_EQ(&nodes[static_cast<std::size_t>(id)], node)
+                    << "repeats " << repeats << " seed " << seed << " point " << i;
             }
-            ASSERT_EQ(&nodes[static_cast<std::size_t>(id)], node) << "seed " << seed << " point " << i;
+            EXPECT_GT(merged, 1000);
+            // Near-equal points met a descent at least once: the tree was built on demand.
+            EXPECT_GT(lookup.getTreeKeyCount(), 0u);
         }
-        EXPECT_GT(merged, 1000);
-        // Near-equal points met a descent at least once: the tree was built on demand.
-        EXPECT_GT(lookup.getTreeKeyCount(), 0u);
     }
 }
 
