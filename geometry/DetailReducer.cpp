@@ -46,8 +46,10 @@ DetailReducer::DetailReducer(std::size_t livePoints, std::size_t triangleCount, 
     nodes.reserve(livePoints);
     marks.reserve(livePoints);
     triangles.reserve(triangleCount);
-    // Each triangle is listed at its three corners, and reserveList adds half as much and 2.
-    arena.reserve(3 * triangleCount + 3 * triangleCount / 2 + 2 * livePoints);
+    // Each triangle is listed at its three corners, and reserveList adds half as much and 2. The
+    // lists that outgrow their runs during the reduction move to the end: room for those too, so
+    // that the whole arena does not move.
+    arena.reserve(3 * triangleCount + 3 * triangleCount / 2 + 6 * livePoints);
 }
 
 uint32_t DetailReducer::addPoint(const Vector4D& value) {
@@ -107,6 +109,7 @@ bool DetailReducer::reduce(std::size_t target) {
     for (uint32_t point = 0; point < startCount; ++point) {
         nearestCorner(point);
     }
+    removed.reserve(live.size() - std::min(target, live.size()));
     int consecutiveFailures = 0;
     while (live.size() > target) {
         const uint32_t chosen = chooseMinDeviationPoint();
@@ -286,6 +289,7 @@ void DetailReducer::recordInList(uint32_t point, uint32_t triangle) {
         const Point& v = values[corner];
         if (corner == point || (v.x == center.x && v.y == center.y && v.z == center.z && v.w == center.w)) {
             related = true;
+            break;
         }
     }
     for (const uint32_t corner : triangles[triangle].corner) {
