@@ -2,10 +2,29 @@
 
 #include <algorithm>
 
+#include "foundation/BlockPool.h"
 #include "foundation/Log.h"
 #include "geometry/Triangle.h"
 
 namespace korvum {
+
+namespace {
+using ShapeNodePool = BlockPool<sizeof(ShapeNode), alignof(ShapeNode)>;
+
+// Never destroyed, as the triangles' pool.
+ShapeNodePool& shapeNodePool() {
+    static ShapeNodePool* const pool = new ShapeNodePool;
+    return *pool;
+}
+} // namespace
+
+void* ShapeNode::operator new(std::size_t bytes) {
+    return shapeNodePool().allocate(bytes);
+}
+
+void ShapeNode::operator delete(void* block, std::size_t bytes) {
+    shapeNodePool().deallocate(block, bytes);
+}
 
 bool ShapeNode::hasCornerIdenticalToCenter(const Triangle& t) const {
     // Vector4D equality holds between identical values (even zero, infinite or not-a-number ones),

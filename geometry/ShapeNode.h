@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -19,6 +20,11 @@ class ShapeNode : public Object {
     ShapeNode() = default;
     // Room for the usual six triangles around a point and a few more, in one allocation.
     explicit ShapeNode(Vector4D* center) : center(center) { triangles.reserve(8); }
+
+    // Nodes come from a pool of blocks of their size (see ShapeNode.cpp); a larger derived class
+    // comes from the global allocator.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* block, std::size_t bytes);
 
     // Records t, which must have a point equal to the center; a triangle may be listed twice.
     bool addTriangle(Triangle* t);

@@ -3,10 +3,29 @@
 #include <cmath>
 #include <iostream>
 
+#include "foundation/BlockPool.h"
 #include "foundation/Log.h"
 #include "geometry/PointEquality.h"
 
 namespace korvum {
+
+namespace {
+using TrianglePool = BlockPool<sizeof(Triangle), alignof(Triangle)>;
+
+// Never destroyed: a triangle held by a static object may be freed after the pool would have been.
+TrianglePool& trianglePool() {
+    static TrianglePool* const pool = new TrianglePool;
+    return *pool;
+}
+} // namespace
+
+void* Triangle::operator new(std::size_t bytes) {
+    return trianglePool().allocate(bytes);
+}
+
+void Triangle::operator delete(void* block, std::size_t bytes) {
+    trianglePool().deallocate(block, bytes);
+}
 
 Triangle::Triangle() {
     points[0] = new Vector4D(0, 0, 1, 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <list>
 #include <memory>
@@ -39,6 +40,12 @@ class Triangle : public ISerializable {
     Triangle(const Triangle& other);
     Triangle& operator=(const Triangle& other);
     ~Triangle() override;
+
+    // Triangles come from a pool of blocks of their size (see Triangle.cpp); a derived class that
+    // brings no pool of its own is larger and comes from the global allocator. Sized delete: the
+    // virtual destructor gives the size of the class made.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* block, std::size_t bytes);
 
     void dump() const override;
     bool load(std::istream& is) override;

@@ -1,9 +1,28 @@
 #include "geometry/TriangleTextured.h"
 
+#include "foundation/BlockPool.h"
 #include "foundation/Log.h"
 #include "geometry/Shape.h"
 
 namespace korvum {
+
+namespace {
+using TriangleTexturedPool = BlockPool<sizeof(TriangleTextured), alignof(TriangleTextured)>;
+
+// Never destroyed, as the triangles' pool.
+TriangleTexturedPool& triangleTexturedPool() {
+    static TriangleTexturedPool* const pool = new TriangleTexturedPool;
+    return *pool;
+}
+} // namespace
+
+void* TriangleTextured::operator new(std::size_t bytes) {
+    return triangleTexturedPool().allocate(bytes);
+}
+
+void TriangleTextured::operator delete(void* block, std::size_t bytes) {
+    triangleTexturedPool().deallocate(block, bytes);
+}
 
 TriangleTextured::TriangleTextured(const Vector4D& a, const Vector4D& b, const Vector4D& c,
                                    const Material* material, const Vector4D* na, const Vector4D* nb,

@@ -17,6 +17,10 @@ class TriangleTextured : public Triangle {
                      const Vector4D* ub, const Vector4D* uc);
     ~TriangleTextured() override;
 
+    // From a pool of blocks of their own size, as triangles.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* block, std::size_t bytes);
+
     void dump() const override;
 
     // Empties the three slots (their coordinates belong to the triangle and go with them).
