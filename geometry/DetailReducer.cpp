@@ -17,11 +17,29 @@ constexpr int maxConsecutiveFailedRemovals = 20;
 
 // (a - b).norm3D(), the same value: the float square root is the double one rounded to
 // float (a double holds more than twice the digits of a float, so rounding twice changes nothing).
-template <class Point> float distance3D(const Point& a, const Point& b) {
+template <class Point> float squaredDistance3D(const Point& a, const Point& b) {
     const float x = a.x - b.x;
     const float y = a.y - b.y;
     const float z = a.z - b.z;
-    return std::sqrt(x * x + y * y + z * z);
+    return x * x + y * y + z * z;
+}
+template <class Point> float distance3D(const Point& a, const Point& b) {
+    return std::sqrt(squaredDistance3D(a, b));
+}
+
+// samePoint(a, b), the same answer, worked out here in the usual cases: a component clearly apart
+// (the test samePoint begins with) means different points, equal components the same point (a
+// component divided by itself never differs relatively).
+template <class Point> bool samePointQuick(const Point& a, const Point& b) {
+    constexpr float clearly = 2e-4f;
+    if (std::fabs(a.x - b.x) > clearly * std::fabs(b.x) || std::fabs(a.y - b.y) > clearly * std::fabs(b.y) ||
+        std::fabs(a.z - b.z) > clearly * std::fabs(b.z) || std::fabs(a.w - b.w) > clearly * std::fabs(b.w)) {
+        return false;
+    }
+    if (a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w) {
+        return true;
+    }
+    return samePoint(a, b);
 }
 } // namespace
 
@@ -31,8 +49,10 @@ DetailReducer::DetailReducer(std::size_t livePoints, std::size_t triangleCount, 
     nodes.reserve(livePoints);
     marks.reserve(livePoints);
     triangles.reserve(triangleCount);
-    // Each triangle is listed at its three corners, and reserveList adds half as much and 2.
-    arena.reserve(3 * triangleCount + 3 * triangleCount / 2 + 2 * livePoints);
+    // Each triangle is listed at its three corners, and reserveList adds half as much and 2. The
+    // lists that outgrow their runs during the reduction move to the end: room for those too, so
+    // that the whole arena does not move.
+    arena.reserve(3 * triangleCount + 3 * triangleCount / 2 + 6 * livePoints);
 }
 
 uint32_t DetailReducer::addPoint(const Vector4D& value) {
@@ -92,6 +112,7 @@ bool DetailReducer::reduce(std::size_t target) {
     for (uint32_t point = 0; point < startCount; ++point) {
         nearestCorner(point);
     }
+    removed.reserve(live.size() - std::min(target, live.size()));
     int consecutiveFailures = 0;
     while (live.size() > target) {
         const uint32_t chosen = chooseMinDeviationPoint();
@@ -116,21 +137,31 @@ const DetailReducer::Node& DetailReducer::nearestCorner(uint32_t point) {
     Node& answer = nodes[point];
     if (answer.nearest == unknown) {
         // A corner replaces the one found when it is strictly nearer (or nothing was found yet);
-        // the equality test, the expensive part, only for a corner that would win.
-        const Point& center = values[point];
+        // the equality test, the expensive part, only for a corner that would win. The square
+        // root is monotonic: a corner can only be nearer when its squared distance is smaller.
+        const Point* points = values.data();
+        const Corners* corners = triangles.data();
+        const Point center = points[point];
         uint32_t found = none;
         float distance = -1.0f;
+        float squared = 0.0f;
         const uint32_t* entries = listBegin(point);
-        for (uint32_t e = 0; e < answer.size; ++e) {
-            for (const uint32_t candidate : triangles[entries[e]].corner) {
+        const uint32_t size = answer.size;
+        for (uint32_t e = 0; e < size; ++e) {
+            for (const uint32_t candidate : corners[entries[e]].corner) {
                 if (candidate == point) {
                     continue;
                 }
-                const float candidateDistance = distance3D(values[candidate], center);
+                const float candidateSquared = squaredDistance3D(points[candidate], center);
+                if (found != none && !(candidateSquared < squared)) {
+                    continue;
+                }
+                const float candidateDistance = std::sqrt(candidateSquared);
                 if ((found == none || candidateDistance < distance) &&
-                    !samePoint(values[candidate], center)) {
+                    !samePointQuick(points[candidate], center)) {
                     found = candidate;
                     distance = candidateDistance;
+                    squared = candidateSquared;
                 }
             }
         }
@@ -258,9 +289,10 @@ bool DetailReducer::replaceLinked(uint32_t triangle, uint32_t oldPoint, uint32_t
 }
 
 bool DetailReducer::isTriangle(uint32_t triangle) const {
+    // A corner repeated is the same point.
     const uint32_t* c = triangles[triangle].corner;
-    return !samePoint(values[c[0]], values[c[1]]) && !samePoint(values[c[1]], values[c[2]]) &&
-           !samePoint(values[c[0]], values[c[2]]);
+    return c[0] != c[1] && c[1] != c[2] && c[0] != c[2] && !samePointQuick(values[c[0]], values[c[1]]) &&
+           !samePointQuick(values[c[1]], values[c[2]]) && !samePointQuick(values[c[0]], values[c[2]]);
 }
 
 void DetailReducer::recordInList(uint32_t point, uint32_t triangle) {
@@ -270,10 +302,11 @@ void DetailReducer::recordInList(uint32_t point, uint32_t triangle) {
         const Point& v = values[corner];
         if (corner == point || (v.x == center.x && v.y == center.y && v.z == center.z && v.w == center.w)) {
             related = true;
+            break;
         }
     }
     for (const uint32_t corner : triangles[triangle].corner) {
-        related = related || samePoint(values[corner], center);
+        related = related || samePointQuick(values[corner], center);
     }
     if (!related) {
         Log() << "[Warning] attempt to add not related triangle to shapenode !";
@@ -389,7 +422,7 @@ void DetailReducer::reviseNearest(uint32_t point, uint32_t removedPoint, uint32_
     }
     const Point& s = values[survivor];
     const Point& c = values[point];
-    if (answer.nearest == removedPoint || answer.nearest == survivor || samePoint(s, c)) {
+    if (answer.nearest == removedPoint || answer.nearest == survivor || samePointQuick(s, c)) {
         forgetNearest(point);
         return;
     }
