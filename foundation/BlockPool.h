@@ -12,7 +12,11 @@
 // its blocks on a list instead of leaving the system allocator a million small chunks to merge.
 //
 // A freed block goes on a free list (its first bytes hold the link) and is the first handed out
-// again; a chunk is handed out block by block from its start, untouched until then. Chunks are
+// again; a chunk is handed out block by block from its start, untouched until then. Once every
+// block is back, the list is dropped and the chunks are handed out again from their starts: the
+// list holds the blocks in the order they were freed (by a detail reduction, all over the model),
+// and the objects of the next model would lie scattered in that order instead of side by side in
+// the order they are made. Chunks are
 // kept until the pool is destroyed: models are loaded, reduced and replaced in waves, and each
 // wave reuses the memory of the one before; giving back a chunk as soon as it empties would need a
 // count per chunk on every free and a way to take its blocks off the list. The peak of live blocks
@@ -28,12 +32,12 @@ template <std::size_t Size, std::size_t Alignment> class BlockPool {
     static_assert(Alignment >= alignof(void*) && (Alignment & (Alignment - 1)) == 0);
     static_assert(Alignment <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
 
-    // A free block holds the link to the next; a chunk starts with the link to the one before.
+    // A free block holds the link to the next; a chunk starts with the link to the one made after it.
     struct FreeBlock {
         FreeBlock* next;
     };
     struct Chunk {
-        Chunk* previous;
+        Chunk* next;
     };
     static constexpr std::size_t headerBytes = (sizeof(Chunk) + Alignment - 1) / Alignment * Alignment;
 
@@ -50,10 +54,10 @@ public:
     BlockPool& operator=(const BlockPool&) = delete;
     // Gives every chunk back, whether or not its blocks were returned.
     ~BlockPool() {
-        while (chunks != nullptr) {
-            Chunk* previous = chunks->previous;
-            ::operator delete(chunks);
-            chunks = previous;
+        while (oldest != nullptr) {
+            Chunk* next = oldest->next;
+            ::operator delete(oldest);
+            oldest = next;
         }
     }
 
@@ -69,7 +73,7 @@ public:
             freeBlocks = freeBlocks->next;
         } else {
             if (fresh == freshEnd) {
-                addChunk();
+                nextChunk();
             }
             block = fresh;
             fresh += blockSize;
@@ -84,7 +88,9 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         freeBlocks = ::new (block) FreeBlock{freeBlocks};
         ASAN_POISON_MEMORY_REGION(block, blockSize);
-        --live;
+        if (--live == 0) {
+            startOver();
+        }
     }
 
     // For class-level operator new and sized delete: bytes the pool serves come from it, any other
@@ -109,13 +115,29 @@ public:
     }
 
 private:
-    void addChunk() {
-        auto* memory = static_cast<std::byte*>(::operator new(chunkBytes));
-        chunks = ::new (memory) Chunk{chunks};
-        ++chunkTotal;
-        fresh = memory + headerBytes;
+    // Hands out the next chunk not handed out since the pool started over, or a new one.
+    void nextChunk() {
+        Chunk* chunk = notHandedOut;
+        if (chunk != nullptr) {
+            notHandedOut = chunk->next;
+        } else {
+            auto* memory = static_cast<std::byte*>(::operator new(chunkBytes));
+            chunk = ::new (memory) Chunk{nullptr};
+            (newest != nullptr ? newest->next : oldest) = chunk;
+            newest = chunk;
+            ++chunkTotal;
+            ASAN_POISON_MEMORY_REGION(memory + headerBytes, chunkBytes - headerBytes);
+        }
+        fresh = reinterpret_cast<std::byte*>(chunk) + headerBytes;
         freshEnd = fresh + blocksPerChunk * blockSize;
-        ASAN_POISON_MEMORY_REGION(fresh, chunkBytes - headerBytes);
+    }
+
+    // Every block is free (and poisoned): the chunks are handed out again from their starts.
+    void startOver() {
+        freeBlocks = nullptr;
+        notHandedOut = oldest;
+        fresh = nullptr;
+        freshEnd = nullptr;
     }
 
     mutable std::mutex mutex;
@@ -123,7 +145,11 @@ private:
     // The part of the newest chunk not handed out yet.
     std::byte* fresh = nullptr;
     std::byte* freshEnd = nullptr;
-    Chunk* chunks = nullptr; // newest first, each linked to the one before
+    // The chunks in the order they were made.
+    Chunk* oldest = nullptr;
+    Chunk* newest = nullptr;
+    // After starting over: the first chunk, in that order, not handed out again yet.
+    Chunk* notHandedOut = nullptr;
     std::size_t chunkTotal = 0;
     std::size_t live = 0;
 };

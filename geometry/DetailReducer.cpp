@@ -17,11 +17,14 @@ constexpr int maxConsecutiveFailedRemovals = 20;
 
 // (a - b).norm3D(), the same value: the float square root is the double one rounded to
 // float (a double holds more than twice the digits of a float, so rounding twice changes nothing).
-template <class Point> float distance3D(const Point& a, const Point& b) {
+template <class Point> float squaredDistance3D(const Point& a, const Point& b) {
     const float x = a.x - b.x;
     const float y = a.y - b.y;
     const float z = a.z - b.z;
-    return std::sqrt(x * x + y * y + z * z);
+    return x * x + y * y + z * z;
+}
+template <class Point> float distance3D(const Point& a, const Point& b) {
+    return std::sqrt(squaredDistance3D(a, b));
 }
 
 // samePoint(a, b), the same answer, worked out here in the usual cases: a component clearly apart
@@ -134,21 +137,31 @@ const DetailReducer::Node& DetailReducer::nearestCorner(uint32_t point) {
     Node& answer = nodes[point];
     if (answer.nearest == unknown) {
         // A corner replaces the one found when it is strictly nearer (or nothing was found yet);
-        // the equality test, the expensive part, only for a corner that would win.
-        const Point& center = values[point];
+        // the equality test, the expensive part, only for a corner that would win. The square
+        // root is monotonic: a corner can only be nearer when its squared distance is smaller.
+        const Point* points = values.data();
+        const Corners* corners = triangles.data();
+        const Point center = points[point];
         uint32_t found = none;
         float distance = -1.0f;
+        float squared = 0.0f;
         const uint32_t* entries = listBegin(point);
-        for (uint32_t e = 0; e < answer.size; ++e) {
-            for (const uint32_t candidate : triangles[entries[e]].corner) {
+        const uint32_t size = answer.size;
+        for (uint32_t e = 0; e < size; ++e) {
+            for (const uint32_t candidate : corners[entries[e]].corner) {
                 if (candidate == point) {
                     continue;
                 }
-                const float candidateDistance = distance3D(values[candidate], center);
+                const float candidateSquared = squaredDistance3D(points[candidate], center);
+                if (found != none && !(candidateSquared < squared)) {
+                    continue;
+                }
+                const float candidateDistance = std::sqrt(candidateSquared);
                 if ((found == none || candidateDistance < distance) &&
-                    !samePointQuick(values[candidate], center)) {
+                    !samePointQuick(points[candidate], center)) {
                     found = candidate;
                     distance = candidateDistance;
+                    squared = candidateSquared;
                 }
             }
         }

@@ -59,11 +59,13 @@ std::size_t RankedSet::select(std::size_t rank) const {
     // (the cells past the last block hold more than any rank, so they are never taken).
     std::size_t block = 0;
     std::size_t remaining = rank;
+    // Taking a run or not is a mask, not a branch: either is as likely, and a branch would be
+    // mispredicted half of the time.
     for (std::size_t step = highestStep; step > 0; step /= 2) {
         const auto inRun = static_cast<std::size_t>(counts[block + step]);
-        const bool take = inRun <= remaining;
-        block += take ? step : 0;
-        remaining -= take ? inRun : 0;
+        const std::size_t take = std::size_t{0} - static_cast<std::size_t>(inRun <= remaining);
+        block += step & take;
+        remaining -= inRun & take;
     }
     // Then the remaining-th number in that block: the counts of its bytes side by side in one
     // word (the processor may have no instruction for counting bits), summed up byte by byte.

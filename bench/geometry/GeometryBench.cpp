@@ -10,6 +10,7 @@
 #include "AsteroidMesh.h"
 #include "foundation/Random.h"
 #include "geometry/Octree.h"
+#include "geometry/RankedSet.h"
 #include "geometry/ShapeIndexed.h"
 
 using asteroid_mesh::Order;
@@ -145,6 +146,37 @@ void BM_MergeOrder(benchmark::State& state) {
     state.counters["treeHeight"] = height;
     state.counters["meanDepth"] = meanDepth;
 }
+// The chooser's use of the live point set: half of the numbers taken out one by one, each after
+// ten selects at ranks a random stride apart (the same strides for both versions compared).
+void BM_RankedSetSelect(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::size_t checksum = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        checksum = 0;
+        korvum::RankedSet set(n);
+        uint64_t draw = 88172645463325252u;
+        state.ResumeTiming();
+        while (set.size() > n / 2) {
+            std::size_t position = 0;
+            std::size_t last = 0;
+            for (int s = 0; s < 10; ++s) {
+                draw ^= draw << 13;
+                draw ^= draw >> 7;
+                draw ^= draw << 17;
+                position += static_cast<std::size_t>(((draw >> 32) * (set.size() / 10)) >> 32);
+                position -= position >= set.size() ? set.size() : 0;
+                last = set.select(position);
+                checksum += last;
+            }
+            set.erase(last);
+        }
+    }
+    benchmark::DoNotOptimize(checksum);
+    state.counters["checksum"] = static_cast<double>(checksum % 1000000007u);
+}
+BENCHMARK(BM_RankedSetSelect)->Arg(26002)->Arg(104002)->Arg(416002)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_MergeOrder)
     ->ArgsProduct({{224, 448, 632},
                    {static_cast<int>(Order::Generated), static_cast<int>(Order::SortedByX),

@@ -70,6 +70,26 @@ TEST(BlockPool, TheLastFreedBlockIsTheFirstHandedOutAgain) {
     EXPECT_EQ(pool.chunkCount(), 1u);
 }
 
+TEST(BlockPool, OnceEveryBlockIsBackTheyAreHandedOutInTheirFirstOrderAgain) {
+    BlockPool<88, 8> pool;
+    std::vector<void*> made;
+    for (int i = 0; i < 10; ++i) {
+        made.push_back(pool.allocate());
+    }
+    // Freed in another order, as a reduction frees triangles, the last one still in use...
+    for (const int i : {3, 7, 0, 9, 5, 1, 8, 2, 6}) {
+        pool.deallocate(made[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(pool.allocate(), made[6]); // the last freed first while a block is in use
+    pool.deallocate(made[6]);
+    pool.deallocate(made[4]);
+    // ... then every block back: the next ones lie in the order they were first made.
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(pool.allocate(), made[static_cast<std::size_t>(i)]) << i;
+    }
+    EXPECT_EQ(pool.chunkCount(), 1u);
+}
+
 TEST(BlockPool, FreedChunksWorthOfBlocksAreReusedWithoutNewChunks) {
     using Pool = BlockPool<88, 8>;
     Pool pool;

@@ -58,6 +58,8 @@ TEST(PooledGeometry, AFreedBlockIsTheNextObjectOfTheSameClass) {
 }
 
 TEST(PooledGeometry, EachClassHasItsOwnBlocksAndALargerDerivedClassTheGlobalAllocator) {
+    // Kept so that the triangles' pool is never empty here (an empty pool starts over).
+    const std::unique_ptr<Triangle> kept(makeTriangle());
     Triangle* plain = makeTriangle();
     void* freedPlain = plain;
     delete plain;
