@@ -7,9 +7,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,40 @@ bool showsBoltAt(const Picture& picture, int x, int y) {
     return boltPixelsAround(picture, x, y, 12) > 0 && boltPixelsAround(picture, x, y + 60, 20) == 0;
 }
 
+// Whether every pixel in a square around a window position is background: very dark, with no
+// rock, explosion or laser light in it.
+bool isDarkAround(const Picture& picture, int centreX, int centreY, int halfSide) {
+    for (int y = std::max(0, centreY - halfSide); y < std::min(picture.height, centreY + halfSide); ++y) {
+        for (int x = std::max(0, centreX - halfSide); x < std::min(picture.width, centreX + halfSide); ++x) {
+            const std::uint8_t* rgb = picture.at(x, y);
+            if (std::max({rgb[0], rgb[1], rgb[2]}) > 40) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+struct WindowPoint {
+    int x = 0;
+    int y = 0;
+};
+
+// A point of the upper right of the window with open sky around it and in the band below it
+// (which showsBoltAt reads): a shot there is neither hidden by a rock drifting in front of the
+// camera nor by an earlier explosion. The beam to a pointer resting at the upper left stays
+// away from it.
+std::optional<WindowPoint> openSkyPoint(const Picture& picture) {
+    for (int y = 70; y <= 150; y += 20) {
+        for (int x = 600; x >= 320; x -= 20) {
+            if (isDarkAround(picture, x, y, 24) && isDarkAround(picture, x, y + 60, 24)) {
+                return WindowPoint{x, y};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 // A server that sees only 60 units far draws few asteroids and steps quickly. (A server whose
 // steps take longer than 0.035 s finds every client shot inside the client's own ship at
 // once: the shot starts 10 units ahead of the client's camera, where that ship is, and the
@@ -189,15 +225,27 @@ protected:
 };
 
 TEST_F(NetworkedGameWithQuickServer, AClickInTheClientFiresTheBulletOnTheServerAndTheClientShowsIt) {
-    constexpr int clickX = 480;
-    constexpr int clickY = 90;
     // The pointer rests away from the shot, so the beam that follows it stays away too.
     constexpr int restX = 40;
     constexpr int restY = 40;
     ASSERT_TRUE(clientWindow->pointAt(restX, restY));
     std::this_thread::sleep_for(300ms);
-    ASSERT_EQ(boltPixelsAround(clientWindow->capture(), clickX, clickY, 12), 0u);
-    auto shoot = [&] { return clientWindow->clickAt(clickX, clickY) && clientWindow->pointAt(restX, restY); };
+    // The asteroids drift, and a slow machine gives them time to come close to the camera:
+    // each shot goes to open sky as the window shows it just before.
+    WindowPoint target;
+    auto aim = [&] {
+        return waitUntil(
+            [&] {
+                const std::optional<WindowPoint> open = openSkyPoint(clientWindow->capture());
+                target = open.value_or(target);
+                return open.has_value();
+            },
+            20s);
+    };
+    auto shoot = [&] {
+        return clientWindow->clickAt(target.x, target.y) && clientWindow->pointAt(restX, restY);
+    };
+    ASSERT_TRUE(aim()) << "no open sky in the client's window";
     std::size_t statesBefore = clientGame.countLogLines(stateLength);
     ASSERT_TRUE(shoot());
 
@@ -227,13 +275,15 @@ TEST_F(NetworkedGameWithQuickServer, AClickInTheClientFiresTheBulletOnTheServerA
                     return !lengths.empty() && lengths.back() == stateWithNothingFlying;
                 },
                 10s));
+            ASSERT_TRUE(aim()) << "no open sky in the client's window\n" << shots;
             statesBefore = clientGame.countLogLines(stateLength);
             ASSERT_TRUE(shoot());
         }
+        // A slow client takes a second or two to show the state with the bullet.
         bool seen = false;
-        const auto end = std::chrono::steady_clock::now() + 1500ms;
+        const auto end = std::chrono::steady_clock::now() + 3s;
         while (!seen && std::chrono::steady_clock::now() < end) {
-            seen = showsBoltAt(clientWindow->capture(), clickX, clickY);
+            seen = showsBoltAt(clientWindow->capture(), target.x, target.y);
         }
         const bool flying = waitUntil(
             [&] {
@@ -243,7 +293,8 @@ TEST_F(NetworkedGameWithQuickServer, AClickInTheClientFiresTheBulletOnTheServerA
                                  lengths.end(), stateWithOneBullet) != lengths.end();
             },
             3s);
-        shots += "shot " + std::to_string(shot) + ": bullet in the states " + (flying ? "yes" : "no") +
+        shots += "shot " + std::to_string(shot) + " at (" + std::to_string(target.x) + ", " +
+                 std::to_string(target.y) + "): bullet in the states " + (flying ? "yes" : "no") +
                  ", bolt drawn " + (seen ? "yes" : "no") + "\n";
         shown = flying && seen;
     }
