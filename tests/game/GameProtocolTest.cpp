@@ -194,6 +194,12 @@ TEST_F(ClientWire, AStateEchoingARecentViewIsNotTakenBackAndAPushedViewIs) {
         for (int i = 0; i < 16; ++i) {
             EXPECT_NEAR(view.m[i], c.shown.m[i], 1e-3) << c.what << ", element " << i;
         }
+        // The eye that lighting and fog are worked out from is that of the view shown.
+        const Vector4D eye = inverseOf(c.shown).getPosition();
+        const Vector4D camera = client.world->camera;
+        EXPECT_NEAR(camera.x, eye.x, 1e-3) << c.what;
+        EXPECT_NEAR(camera.y, eye.y, 1e-3) << c.what;
+        EXPECT_NEAR(camera.z, eye.z, 1e-3) << c.what;
     }
 }
 
