@@ -101,7 +101,9 @@ public:
         if (serves(bytes)) {
             deallocate(block);
         } else {
-            ::operator delete(block, bytes);
+            // Unsized: the sized global form is not declared where sized deallocation is off
+            // (clang's default before version 19).
+            ::operator delete(block);
         }
     }
 
