@@ -156,3 +156,10 @@ private:
     std::size_t chunkTotal = 0;
     std::size_t live = 0;
 };
+
+// The pool of blocks the size of T, for T's class-level operator new and sized delete. Never
+// destroyed: an object held by a static may be freed after the pool would have been.
+template <class T> BlockPool<sizeof(T), alignof(T)>& poolOf() {
+    static auto* const pool = new BlockPool<sizeof(T), alignof(T)>;
+    return *pool;
+}

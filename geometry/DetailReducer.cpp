@@ -27,20 +27,6 @@ template <class Point> float distance3D(const Point& a, const Point& b) {
     return std::sqrt(squaredDistance3D(a, b));
 }
 
-// samePoint(a, b), the same answer, worked out here in the usual cases: a component clearly apart
-// (the test samePoint begins with) means different points, equal components the same point (a
-// component divided by itself never differs relatively).
-template <class Point> bool samePointQuick(const Point& a, const Point& b) {
-    constexpr float clearly = 2e-4f;
-    if (std::fabs(a.x - b.x) > clearly * std::fabs(b.x) || std::fabs(a.y - b.y) > clearly * std::fabs(b.y) ||
-        std::fabs(a.z - b.z) > clearly * std::fabs(b.z) || std::fabs(a.w - b.w) > clearly * std::fabs(b.w)) {
-        return false;
-    }
-    if (a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w) {
-        return true;
-    }
-    return samePoint(a, b);
-}
 } // namespace
 
 DetailReducer::DetailReducer(std::size_t livePoints, std::size_t triangleCount, bool toMiddle)
@@ -158,7 +144,7 @@ const DetailReducer::Node& DetailReducer::nearestCorner(uint32_t point) {
                 }
                 const float candidateDistance = std::sqrt(candidateSquared);
                 if ((found == none || candidateDistance < distance) &&
-                    !samePointQuick(points[candidate], center)) {
+                    !samePoint(points[candidate], center)) {
                     found = candidate;
                     distance = candidateDistance;
                     squared = candidateSquared;
@@ -291,8 +277,8 @@ bool DetailReducer::replaceLinked(uint32_t triangle, uint32_t oldPoint, uint32_t
 bool DetailReducer::isTriangle(uint32_t triangle) const {
     // A corner repeated is the same point.
     const uint32_t* c = triangles[triangle].corner;
-    return c[0] != c[1] && c[1] != c[2] && c[0] != c[2] && !samePointQuick(values[c[0]], values[c[1]]) &&
-           !samePointQuick(values[c[1]], values[c[2]]) && !samePointQuick(values[c[0]], values[c[2]]);
+    return c[0] != c[1] && c[1] != c[2] && c[0] != c[2] && !samePoint(values[c[0]], values[c[1]]) &&
+           !samePoint(values[c[1]], values[c[2]]) && !samePoint(values[c[0]], values[c[2]]);
 }
 
 void DetailReducer::recordInList(uint32_t point, uint32_t triangle) {
@@ -306,7 +292,7 @@ void DetailReducer::recordInList(uint32_t point, uint32_t triangle) {
         }
     }
     for (const uint32_t corner : triangles[triangle].corner) {
-        related = related || samePointQuick(values[corner], center);
+        related = related || samePoint(values[corner], center);
     }
     if (!related) {
         Log() << "[Warning] attempt to add not related triangle to shapenode !";
@@ -422,7 +408,7 @@ void DetailReducer::reviseNearest(uint32_t point, uint32_t removedPoint, uint32_
     }
     const Point& s = values[survivor];
     const Point& c = values[point];
-    if (answer.nearest == removedPoint || answer.nearest == survivor || samePointQuick(s, c)) {
+    if (answer.nearest == removedPoint || answer.nearest == survivor || samePoint(s, c)) {
         forgetNearest(point);
         return;
     }

@@ -371,14 +371,14 @@ ShapeIndexed::ReductionCopy ShapeIndexed::copyForReduction() const {
         }
         reducer.reserveList(point, listed.size());
         for (Triangle* t : listed) {
-            const uint32_t* known = numberOf.find(t);
-            if (known == nullptr) {
+            bool unknown = false;
+            uint32_t& number = numberOf.findOrInsert(t, unknown);
+            if (unknown) {
                 // Listed by a node but not the shape's: taken over all the same.
-                numberOf.assign(t, reducer.addTriangle(t->isOwned()));
+                number = reducer.addTriangle(t->isOwned());
                 copy.triangles.push_back(t);
-                known = numberOf.find(t);
             }
-            reducer.list(point, *known);
+            reducer.list(point, number);
         }
     }
     // Corners that are no live point, and the nearest corners nodes remember.

@@ -8,22 +8,12 @@
 
 namespace korvum {
 
-namespace {
-using ShapeNodePool = BlockPool<sizeof(ShapeNode), alignof(ShapeNode)>;
-
-// Never destroyed, as the triangles' pool.
-ShapeNodePool& shapeNodePool() {
-    static ShapeNodePool* const pool = new ShapeNodePool;
-    return *pool;
-}
-} // namespace
-
 void* ShapeNode::operator new(std::size_t bytes) {
-    return shapeNodePool().allocate(bytes);
+    return poolOf<ShapeNode>().allocate(bytes);
 }
 
 void ShapeNode::operator delete(void* block, std::size_t bytes) {
-    shapeNodePool().deallocate(block, bytes);
+    poolOf<ShapeNode>().deallocate(block, bytes);
 }
 
 bool ShapeNode::hasCornerIdenticalToCenter(const Triangle& t) const {

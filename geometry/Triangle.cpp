@@ -9,22 +9,12 @@
 
 namespace korvum {
 
-namespace {
-using TrianglePool = BlockPool<sizeof(Triangle), alignof(Triangle)>;
-
-// Never destroyed: a triangle held by a static object may be freed after the pool would have been.
-TrianglePool& trianglePool() {
-    static TrianglePool* const pool = new TrianglePool;
-    return *pool;
-}
-} // namespace
-
 void* Triangle::operator new(std::size_t bytes) {
-    return trianglePool().allocate(bytes);
+    return poolOf<Triangle>().allocate(bytes);
 }
 
 void Triangle::operator delete(void* block, std::size_t bytes) {
-    trianglePool().deallocate(block, bytes);
+    poolOf<Triangle>().deallocate(block, bytes);
 }
 
 Triangle::Triangle() {

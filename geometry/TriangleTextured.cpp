@@ -6,22 +6,12 @@
 
 namespace korvum {
 
-namespace {
-using TriangleTexturedPool = BlockPool<sizeof(TriangleTextured), alignof(TriangleTextured)>;
-
-// Never destroyed, as the triangles' pool.
-TriangleTexturedPool& triangleTexturedPool() {
-    static TriangleTexturedPool* const pool = new TriangleTexturedPool;
-    return *pool;
-}
-} // namespace
-
 void* TriangleTextured::operator new(std::size_t bytes) {
-    return triangleTexturedPool().allocate(bytes);
+    return poolOf<TriangleTextured>().allocate(bytes);
 }
 
 void TriangleTextured::operator delete(void* block, std::size_t bytes) {
-    triangleTexturedPool().deallocate(block, bytes);
+    poolOf<TriangleTextured>().deallocate(block, bytes);
 }
 
 TriangleTextured::TriangleTextured(const Vector4D& a, const Vector4D& b, const Vector4D& c,

@@ -31,20 +31,21 @@ Triangle* makeTriangle() {
 Triangle* makeTextured() {
     return new TriangleTextured(a, b, c, nullptr, nullptr, nullptr, nullptr, &a, &b, &c);
 }
+
+// Each pooled class, made as an Object and deleted through it, as shapes do.
+struct PooledClass {
+    const char* name;
+    Object* (*make)();
+};
+const PooledClass pooledClasses[] = {
+    {"Triangle", [] { return static_cast<Object*>(makeTriangle()); }},
+    {"TriangleTextured", [] { return static_cast<Object*>(makeTextured()); }},
+    {"ShapeNode", [] { return static_cast<Object*>(new ShapeNode(nullptr)); }},
+};
 } // namespace
 
 TEST(PooledGeometry, AFreedBlockIsTheNextObjectOfTheSameClass) {
-    // Deleted through the base, as shapes do.
-    struct Case {
-        const char* name;
-        Object* (*make)();
-    };
-    const Case cases[] = {
-        {"Triangle", [] { return static_cast<Object*>(makeTriangle()); }},
-        {"TriangleTextured", [] { return static_cast<Object*>(makeTextured()); }},
-        {"ShapeNode", [] { return static_cast<Object*>(new ShapeNode(nullptr)); }},
-    };
-    for (const Case& test : cases) {
+    for (const PooledClass& test : pooledClasses) {
         SCOPED_TRACE(test.name);
         Object* first = test.make();
         Object* second = test.make();
@@ -118,16 +119,7 @@ TEST(PooledGeometry, ShapesMadeAndDestroyedOnManyThreadsKeepTheirTriangles) {
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer sees pooled objects as it sees any other: freed blocks are poisoned.
 TEST(PooledGeometryDeathTest, UseAfterDeleteAndSecondDeleteAreReported) {
-    struct Case {
-        const char* name;
-        Object* (*make)();
-    };
-    const Case cases[] = {
-        {"Triangle", [] { return static_cast<Object*>(makeTriangle()); }},
-        {"TriangleTextured", [] { return static_cast<Object*>(makeTextured()); }},
-        {"ShapeNode", [] { return static_cast<Object*>(new ShapeNode(nullptr)); }},
-    };
-    for (const Case& test : cases) {
+    for (const PooledClass& test : pooledClasses) {
         SCOPED_TRACE(test.name);
         EXPECT_DEATH(
             {
