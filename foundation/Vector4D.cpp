@@ -1,5 +1,6 @@
 #include "foundation/Vector4D.h"
 
+#include "foundation/BlockPool.h"
 #include "foundation/Log.h"
 #include "foundation/Matrix4D.h"
 
@@ -14,6 +15,14 @@ constinit const Vector4D Vector4D::axisY{0.0f, 1.0f, 0.0f, 0.0f};
 constinit const Vector4D Vector4D::axisZ{0.0f, 0.0f, 1.0f, 0.0f};
 constinit const Vector4D Vector4D::axisW{0.0f, 0.0f, 0.0f, 1.0f};
 int32_t Vector4D::countInstance = 0;
+
+void* Vector4D::operator new(std::size_t bytes) {
+    return poolOf<Vector4D>().allocate(bytes);
+}
+
+void Vector4D::operator delete(void* block, std::size_t bytes) {
+    poolOf<Vector4D>().deallocate(block, bytes);
+}
 
 namespace {
 

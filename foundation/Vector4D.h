@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 
@@ -16,6 +17,12 @@ public:
     // Not defaulted: a defaulted virtual destructor would be implicitly constexpr, which GCC 12
     // rejects for vectors in initializer lists. Inline, so that temporaries cost no call.
     virtual ~Vector4D() {}
+
+    // Vectors made one by one on the heap (the shared points of a model, normals, a triangle's own
+    // corners) come from a pool of blocks of their size (see Vector4D.cpp); arrays and containers
+    // use the global allocator.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* block, std::size_t bytes);
 
     Vector4D& operator=(const Vector4D&) = default;
     // Copies four consecutive floats.

@@ -19,7 +19,7 @@ class Material;
 class Shape : public ISerializable {
     KORVUM_CLASS_NAME(Shape)
 
-    using TriangleList = std::list<Triangle*>;
+    using TriangleList = korvum::TriangleList;
 
     Shape() = default;
     // Deep copy made of plain triangles (map coordinates are not copied).

@@ -7,9 +7,14 @@
 
 #include "foundation/ISerializable.h"
 #include "foundation/Matrix4D.h"
+#include "foundation/PoolAllocator.h"
 #include "foundation/Vector4D.h"
 
 namespace korvum {
+
+class Triangle;
+// The triangles of a shape in order; the list's nodes come from a pool (one per triangle of a model).
+using TriangleList = std::list<Triangle*, PoolAllocator<Triangle*>>;
 
 class Material;
 class Shape;
@@ -122,7 +127,7 @@ private:
     // The shape whose list holds the triangle and its place there, kept by that shape (never
     // copied), so that the shape finds it without a table of its own.
     const Shape* holder = nullptr;
-    std::list<Triangle*>::iterator place;
+    TriangleList::iterator place;
 };
 
 } // namespace korvum
