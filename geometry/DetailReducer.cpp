@@ -99,6 +99,7 @@ bool DetailReducer::reduce(std::size_t target) {
         nearestCorner(point);
     }
     removed.reserve(live.size() - std::min(target, live.size()));
+    seenMarks.assign(values.size(), 0);
     int consecutiveFailures = 0;
     while (live.size() > target) {
         const uint32_t chosen = chooseMinDeviationPoint();
@@ -381,18 +382,25 @@ void DetailReducer::reviseNearestAround(uint32_t removedPoint, uint32_t survivor
         return; // removed with its last triangle: its neighbours' lists changed and know it
     }
     forgetNearest(survivor);
-    // Each neighbour usually shares two triangles with the survivor: revise it once (a crowded
-    // neighbourhood simply stops remembering, revising twice does no harm).
+    // Each neighbour usually shares two triangles with the survivor: revise it once. Only the first
+    // 32 corners are remembered as seen; in a crowded neighbourhood a corner revised twice forgets
+    // what the first revision gave it. The corners seen hold this call's mark (16 bits per point:
+    // the marks of a large shape mostly stay in cache, and are cleared once every 65,535 calls).
     constexpr std::size_t remembered = 32;
-    uint32_t seen[remembered];
     std::size_t seenCount = 0;
+    if (++seenMark == 0) {
+        std::fill(seenMarks.begin(), seenMarks.end(), uint16_t{0});
+        seenMark = 1;
+    }
+    uint16_t* const marked = seenMarks.data();
     for (uint32_t e = 0; e < nodes[survivor].size; ++e) {
         for (const uint32_t corner : triangles[listBegin(survivor)[e]].corner) {
-            if (corner == survivor || std::find(seen, seen + seenCount, corner) != seen + seenCount) {
+            if (corner == survivor || marked[corner] == seenMark) {
                 continue;
             }
             if (seenCount < remembered) {
-                seen[seenCount++] = corner;
+                marked[corner] = seenMark;
+                ++seenCount;
             }
             if (isLive(corner)) {
                 reviseNearest(corner, removedPoint, survivor);

@@ -126,6 +126,9 @@ private:
     std::vector<Corners> triangles;
     std::vector<uint32_t> removed;
     std::vector<uint32_t> duplicates; // scratch of removeRelinkedDuplicates
+    // reviseNearestAround's corners seen: those that hold the mark of the call.
+    std::vector<uint16_t> seenMarks;
+    uint16_t seenMark = 0;
     RankedSet live;
     std::size_t startCount; // the live points when the copy was built
     bool collapseToMiddle;

@@ -64,7 +64,8 @@ TEST(PoolAllocator, ManyObjectsAtOnceComeFromTheGlobalAllocator) {
     }
     EXPECT_EQ(many[999], 999.0);
     allocator.deallocate(many, 1000);
-    EXPECT_THROW(static_cast<void>(allocator.allocate(static_cast<std::size_t>(-1) / 4)), std::bad_array_new_length);
+    EXPECT_THROW(static_cast<void>(allocator.allocate(static_cast<std::size_t>(-1) / 4)),
+                 std::bad_array_new_length);
     EXPECT_TRUE(PoolAllocator<double>() == PoolAllocator<int*>());
 }
 
