@@ -357,6 +357,14 @@ void World::moveToWorld(float x, float y, float z) {
     updateCameraDirection();
 }
 
+void World::updateCameraFromView() {
+    Matrix4D inverse;
+    if (view.invert(inverse)) {
+        camera = inverse * Vector4D(0.0f, 0.0f, 0.0f, 1.0f);
+        cameraDirection = inverse * Vector4D(0.0f, 0.0f, -1.0f, 0.0f);
+    }
+}
+
 Vector4D World::getPosition() const {
     return view.getColumn(3);
 }
@@ -559,12 +567,7 @@ bool World::loadContext(std::istream& in) {
     view.load(in);
     phong.load(in);
     viewChanged = true;
-    // Keep the derived camera vectors in step with the loaded view, for culling and picking.
-    Matrix4D inverse;
-    if (view.invert(inverse)) {
-        camera = inverse * Vector4D(0.0f, 0.0f, 0.0f, 1.0f);
-        cameraDirection = inverse * Vector4D(0.0f, 0.0f, -1.0f, 0.0f);
-    }
+    updateCameraFromView();
     return !in.fail();
 }
 

@@ -91,6 +91,10 @@ class World : public Object {
     void rotZ(float a);
     void moveToWorld(float x, float y, float z);
     void updateCameraDirection();
+    // The camera position and direction worked out from the view (lighting, fog, culling and
+    // picking read them); setView alone leaves them as they were. Nothing changes when the view
+    // cannot be inverted.
+    void updateCameraFromView();
     Vector4D getPosition() const;
 
     // Picking and selection.

@@ -1064,11 +1064,8 @@ bool ApplicationVortall::showRemoteImpacts(Buffer& b) {
     // one the server changed (a hit, a blow) is taken.
     if (!recentViews.contains(view, RecentViews::Clock::now())) {
         world->setView(view);
-        // Lighting and fog are worked out from the eye, which goes with the view.
-        Matrix4D placement;
-        if (view.invert(placement)) {
-            world->setCamera(placement.getPosition());
-        }
+        // Lighting, fog and culling are worked out from the eye, which goes with the view.
+        world->updateCameraFromView();
     }
     return true;
 }

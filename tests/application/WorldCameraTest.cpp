@@ -64,6 +64,28 @@ TEST(WorldCamera, MoveToWorldPlacesTheCameraWhateverItsOrientation) {
     EXPECT_TRUE(world.viewChanged);
 }
 
+TEST(WorldCamera, TheCameraFollowsAViewSetFromOutsideOnlyWhenAsked) {
+    World world;
+    Matrix4D view = Matrix4D::getI4();
+    view.rotY(static_cast<float>(std::numbers::pi / 2));
+    view.setPosition(1.0f, 2.0f, 3.0f);
+    world.setView(view);
+    expectVectorNear(world.camera, Vector4D(0, 0, 0, 1));
+    expectVectorNear(world.cameraDirection, Vector4D(0, 0, -1, 0));
+
+    world.updateCameraFromView();
+    Matrix4D inverse;
+    ASSERT_TRUE(view.invert(inverse));
+    expectVectorNear(world.camera, inverse * Vector4D(0, 0, 0, 1));
+    expectVectorNear(world.cameraDirection, Vector4D(1, 0, 0, 0));
+
+    // A view that cannot be inverted leaves both.
+    world.setView(Matrix4D());
+    world.updateCameraFromView();
+    expectVectorNear(world.camera, inverse * Vector4D(0, 0, 0, 1));
+    expectVectorNear(world.cameraDirection, Vector4D(1, 0, 0, 0));
+}
+
 TEST(WorldCamera, AZeroViewReportsAndKeepsTheCamera) {
     World world;
     world.setView(Matrix4D());

@@ -164,6 +164,8 @@ TEST_F(ClientWire, AStateEchoingARecentViewIsNotTakenBackAndAPushedViewIs) {
 
     Matrix4D pushed = start;
     pushed.setPosition(-15.0f, -9.0f, 20.5f);
+    Matrix4D turned = pushed;
+    turned.rotY(0.4f);
     struct Case {
         const char* what;
         Matrix4D serverView;
@@ -173,6 +175,7 @@ TEST_F(ClientWire, AStateEchoingARecentViewIsNotTakenBackAndAPushedViewIs) {
         {"the view before the key", start, flown},
         {"the camera just sent", flown, flown},
         {"pushed by a blow", pushed, pushed},
+        {"turned by a blow", turned, turned},
     };
     unsigned long long number = 0;
     for (const Case& c : cases) {
@@ -194,12 +197,18 @@ TEST_F(ClientWire, AStateEchoingARecentViewIsNotTakenBackAndAPushedViewIs) {
         for (int i = 0; i < 16; ++i) {
             EXPECT_NEAR(view.m[i], c.shown.m[i], 1e-3) << c.what << ", element " << i;
         }
-        // The eye that lighting and fog are worked out from is that of the view shown.
+        // The eye that lighting and fog are worked out from is that of the view shown, and so
+        // is the direction that culling reads.
         const Vector4D eye = inverseOf(c.shown).getPosition();
         const Vector4D camera = client.world->camera;
         EXPECT_NEAR(camera.x, eye.x, 1e-3) << c.what;
         EXPECT_NEAR(camera.y, eye.y, 1e-3) << c.what;
         EXPECT_NEAR(camera.z, eye.z, 1e-3) << c.what;
+        const Vector4D ahead = inverseOf(c.shown) * Vector4D(0, 0, -1, 0);
+        const Vector4D direction = client.world->cameraDirection;
+        EXPECT_NEAR(direction.x, ahead.x, 1e-3) << c.what;
+        EXPECT_NEAR(direction.y, ahead.y, 1e-3) << c.what;
+        EXPECT_NEAR(direction.z, ahead.z, 1e-3) << c.what;
     }
 }
 
