@@ -1,9 +1,12 @@
 #include "geometry/RankedSet.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korvum {
 
@@ -21,25 +24,88 @@ constexpr auto selectInByte = [] {
     }
     return table;
 }();
+
+// The counts of a group rise from child to child, so those above remaining are the last ones:
+// the number of those not above it is the lowest bit set in the mask of the comparisons (on
+// x86-64 made side by side).
+inline std::size_t countNotAbove(const int16_t* before, int32_t remaining) {
+#if defined(__SSE2__)
+    const __m128i limit = _mm_set1_epi16(static_cast<int16_t>(remaining));
+    const auto* lanes = reinterpret_cast<const __m128i*>(before);
+    const __m128i low = _mm_packs_epi16(_mm_cmpgt_epi16(_mm_load_si128(lanes), limit),
+                                        _mm_cmpgt_epi16(_mm_load_si128(lanes + 1), limit));
+    const __m128i high = _mm_packs_epi16(_mm_cmpgt_epi16(_mm_load_si128(lanes + 2), limit),
+                                         _mm_cmpgt_epi16(_mm_load_si128(lanes + 3), limit));
+    const uint64_t mask = static_cast<uint32_t>(_mm_movemask_epi8(low)) |
+                          (static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(high))) << 16);
+    return static_cast<std::size_t>(std::countr_zero(mask | (uint64_t{1} << 32)));
+#else
+    std::size_t notAbove = 0;
+    for (std::size_t c = 0; c < 32; ++c) {
+        notAbove += before[c] <= remaining ? 1 : 0;
+    }
+    return notAbove;
+#endif
+}
+
+inline std::size_t countNotAbove(const int32_t* before, int32_t remaining) {
+#if defined(__SSE2__)
+    const __m128i limit = _mm_set1_epi32(remaining);
+    const auto* lanes = reinterpret_cast<const __m128i*>(before);
+    const __m128i low = _mm_packs_epi32(_mm_cmpgt_epi32(_mm_load_si128(lanes), limit),
+                                        _mm_cmpgt_epi32(_mm_load_si128(lanes + 1), limit));
+    const __m128i high = _mm_packs_epi32(_mm_cmpgt_epi32(_mm_load_si128(lanes + 2), limit),
+                                         _mm_cmpgt_epi32(_mm_load_si128(lanes + 3), limit));
+    const auto mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+    return static_cast<std::size_t>(std::countr_zero(mask | 0x10000u));
+#else
+    std::size_t notAbove = 0;
+    for (std::size_t c = 0; c < 16; ++c) {
+        notAbove += before[c] <= remaining ? 1 : 0;
+    }
+    return notAbove;
+#endif
+}
+
+// Fills one group's counts from the totals of its children; returns the group's total.
+template <class Count, std::size_t Children>
+int64_t fillGroup(Count (&before)[Children], const std::vector<int64_t>& totals, std::size_t first) {
+    int64_t sum = 0;
+    for (std::size_t c = 0; c < Children; ++c) {
+        const bool exists = first + c < totals.size();
+        before[c] = exists ? static_cast<Count>(sum) : std::numeric_limits<Count>::max();
+        sum += exists ? totals[first + c] : 0;
+    }
+    return sum;
+}
 } // namespace
 
 RankedSet::RankedSet(std::size_t n) : bound(n), count(n) {
-    const std::size_t blocks = (n + perBlock - 1) / perBlock;
-    bits.assign(blocks, ~uint64_t{0});
-    if (n % perBlock != 0) {
-        bits.back() = (uint64_t{1} << (n % perBlock)) - 1;
+    const std::size_t words = (n + perWord - 1) / perWord;
+    bits.assign(words, ~uint64_t{0});
+    if (n % perWord != 0) {
+        bits.back() = (uint64_t{1} << (n % perWord)) - 1;
     }
-    highestStep = blocks == 0 ? 0 : std::bit_floor(blocks);
-    // Cells up to 2 * highestStep - 1 are read by select; those past the last block hold more
-    // than any rank.
-    counts.assign(std::max(blocks + 1, 2 * highestStep), std::numeric_limits<int32_t>::max());
-    std::fill(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(blocks) + 1, 0);
-    for (std::size_t block = 0; block < blocks; ++block) {
-        counts[block + 1] += std::popcount(bits[block]);
-        const std::size_t parent = (block + 1) + ((block + 1) & (~(block + 1) + 1));
-        if (parent <= blocks) {
-            counts[parent] += counts[block + 1];
+    std::vector<int64_t> totals(words);
+    for (std::size_t w = 0; w < words; ++w) {
+        totals[w] = std::popcount(bits[w]);
+    }
+    // Counts up to 31 words of 64 fit in 16 bits, the sentinel included.
+    static_assert((wordsPerGroup - 1) * perWord < std::numeric_limits<int16_t>::max() / 2);
+    wordGroups.resize((words + wordsPerGroup - 1) / wordsPerGroup);
+    std::vector<int64_t> groupTotals(wordGroups.size());
+    for (std::size_t g = 0; g < wordGroups.size(); ++g) {
+        groupTotals[g] = fillGroup(wordGroups[g].before, totals, g * wordsPerGroup);
+    }
+    totals = std::move(groupTotals);
+    while (totals.size() > 1) {
+        levelStart.push_back(groups.size());
+        std::vector<int64_t> above((totals.size() + fanOut - 1) / fanOut);
+        for (std::size_t g = 0; g < above.size(); ++g) {
+            groups.emplace_back();
+            above[g] = fillGroup(groups.back().before, totals, g * fanOut);
         }
+        totals = std::move(above);
     }
 }
 
@@ -47,42 +113,56 @@ void RankedSet::erase(std::size_t i) {
     if (!contains(i)) {
         return;
     }
-    bits[i / perBlock] &= ~(uint64_t{1} << (i % perBlock));
-    for (std::size_t cell = i / perBlock + 1; cell <= bits.size(); cell += cell & (~cell + 1)) {
-        --counts[cell];
+    const std::size_t word = i / perWord;
+    bits[word] &= ~(uint64_t{1} << (i % perWord));
+    // Every group on the way up counts one number less in the children after the one that held i.
+    WordGroup& wordGroup = wordGroups[word / wordsPerGroup];
+    for (std::size_t c = word % wordsPerGroup + 1; c < wordsPerGroup; ++c) {
+        --wordGroup.before[c];
+    }
+    std::size_t child = word / wordsPerGroup;
+    for (const std::size_t start : levelStart) {
+        Group& group = groups[start + child / fanOut];
+        for (std::size_t c = child % fanOut + 1; c < fanOut; ++c) {
+            --group.before[c];
+        }
+        child /= fanOut;
     }
     --count;
 }
 
 std::size_t RankedSet::select(std::size_t rank) const {
-    // Binary lifting over the blocks: the longest run of whole blocks holding at most rank numbers
-    // (the cells past the last block hold more than any rank, so they are never taken).
-    std::size_t block = 0;
-    std::size_t remaining = rank;
-    // Taking a run or not is a mask, not a branch: either is as likely, and a branch would be
-    // mispredicted half of the time.
-    for (std::size_t step = highestStep; step > 0; step /= 2) {
-        const auto inRun = static_cast<std::size_t>(counts[block + step]);
-        const std::size_t take = std::size_t{0} - static_cast<std::size_t>(inRun <= remaining);
-        block += step & take;
-        remaining -= inRun & take;
+    // Down from the top: in each group, the child to take is the last one with no more than rank
+    // numbers before it (the first child has none before it, so there is always one).
+    auto remaining = static_cast<int32_t>(rank);
+    std::size_t node = 0;
+    for (std::size_t level = levelStart.size(); level-- > 0;) {
+        const Group& group = groups[levelStart[level] + node];
+        const std::size_t child = countNotAbove(group.before, remaining) - 1;
+        remaining -= group.before[child];
+        node = node * fanOut + child;
     }
-    // Then the remaining-th number in that block: the counts of its bytes side by side in one
+    const WordGroup& wordGroup = wordGroups[node];
+    const std::size_t child = countNotAbove(wordGroup.before, remaining) - 1;
+    remaining -= wordGroup.before[child];
+    node = node * wordsPerGroup + child;
+    // Then the remaining-th number in that word: the counts of its bytes side by side in one
     // word (the processor may have no instruction for counting bits), summed up byte by byte.
-    const uint64_t inBlock = bits[block];
-    uint64_t perByte = inBlock - ((inBlock >> 1) & 0x5555555555555555u);
+    const uint64_t inWord = bits[node];
+    const auto left = static_cast<uint64_t>(remaining);
+    uint64_t perByte = inWord - ((inWord >> 1) & 0x5555555555555555u);
     perByte = (perByte & 0x3333333333333333u) + ((perByte >> 2) & 0x3333333333333333u);
     perByte = (perByte + (perByte >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
     const uint64_t upToByte = perByte * 0x0101010101010101u; // byte k: numbers in bytes 0 to k
-    // The byte holding it is the first whose sum exceeds remaining: count the bytes whose sum
-    // does not, each as the top bit of remaining + 128 - sum (sums and remaining are below 65).
+    // The byte holding it is the first whose sum exceeds what is left: count the bytes whose sum
+    // does not, each as the top bit of left + 128 - sum (sums and left are below 65).
     constexpr uint64_t ones = 0x0101010101010101u;
-    const uint64_t notAbove = ((remaining * ones) | (0x80u * ones)) - upToByte;
-    const uint64_t bytesBefore = (((notAbove >> 7) & ones) * ones) >> 56;
+    const uint64_t notAboveInByte = ((left * ones) | (0x80u * ones)) - upToByte;
+    const uint64_t bytesBefore = (((notAboveInByte >> 7) & ones) * ones) >> 56;
     const std::size_t offset = 8 * static_cast<std::size_t>(bytesBefore);
     const auto before = static_cast<std::size_t>(((upToByte << 8) >> offset) & 0xFFu);
-    const auto byte = static_cast<std::size_t>((inBlock >> offset) & 0xFFu);
-    return block * perBlock + offset + selectInByte[byte][remaining - before];
+    const auto byte = static_cast<std::size_t>((inWord >> offset) & 0xFFu);
+    return node * perWord + offset + selectInByte[byte][left - before];
 }
 
 } // namespace korvum

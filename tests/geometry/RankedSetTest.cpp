@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
 using korvum::RankedSet;
 
 TEST(RankedSet, SelectFindsTheNumberAtEachRankWhileNumbersGo) {
-    // Sizes around the block of 64 and the Fenwick tree's powers of two.
-    for (std::size_t n : {1u, 2u, 63u, 64u, 65u, 128u, 1000u, 4097u}) {
+    // Sizes around the word of 64, a group of 32 words, and a second and third level of groups.
+    for (std::size_t n : {1u, 2u, 63u, 64u, 65u, 128u, 1000u, 2048u, 2049u, 4097u, 32769u}) {
         RankedSet set(n);
         std::vector<std::size_t> present(n);
         for (std::size_t i = 0; i < n; ++i) {
@@ -29,6 +30,39 @@ TEST(RankedSet, SelectFindsTheNumberAtEachRankWhileNumbersGo) {
             present.erase(present.begin() + static_cast<std::ptrdiff_t>(gone));
         }
         EXPECT_EQ(0u, set.size());
+    }
+}
+
+TEST(RankedSet, SelectFindsTheNumberAtEachRankInATreeFourLevelsDeep) {
+    // Past 16 x 16 groups of 32 words of 64: a fourth level, with its last group nearly empty.
+    constexpr std::size_t n = 64 * 32 * 16 * 16 + 100;
+    RankedSet set(n);
+    std::vector<bool> in(n, true);
+    std::mt19937 generator(7);
+    for (int round = 0; round < 4; ++round) {
+        // Takes out runs and scattered numbers, then checks ranks all over against a plain count.
+        const std::size_t runStart = generator() % n;
+        for (std::size_t i = runStart; i < std::min(n, runStart + 5000); ++i) {
+            set.erase(i);
+            in[i] = false;
+        }
+        for (int k = 0; k < 20000; ++k) {
+            const std::size_t i = generator() % n;
+            set.erase(i);
+            in[i] = false;
+        }
+        std::vector<std::size_t> present;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (in[i]) {
+                present.push_back(i);
+            }
+        }
+        ASSERT_EQ(present.size(), set.size());
+        for (std::size_t rank = 0; rank < present.size(); rank += 1 + generator() % 97) {
+            ASSERT_EQ(present[rank], set.select(rank)) << "round " << round << " rank " << rank;
+        }
+        ASSERT_EQ(present.front(), set.select(0));
+        ASSERT_EQ(present.back(), set.select(present.size() - 1));
     }
 }
 
