@@ -67,6 +67,41 @@ inline std::size_t countNotAbove(const int32_t* before, int32_t remaining) {
 #endif
 }
 
+// One less in each count after the given child's: the lanes after it compare greater and add -1.
+inline void countOneLessAfter(int16_t* before, std::size_t child) {
+#if defined(__SSE2__)
+    const __m128i last = _mm_set1_epi16(static_cast<int16_t>(child));
+    auto* lanes = reinterpret_cast<__m128i*>(before);
+    for (int16_t lane = 0; lane < 4; ++lane) {
+        const auto c = static_cast<int16_t>(8 * lane);
+        const __m128i index = _mm_setr_epi16(c, c + 1, c + 2, c + 3, c + 4, c + 5, c + 6, c + 7);
+        _mm_store_si128(lanes + lane,
+                        _mm_add_epi16(_mm_load_si128(lanes + lane), _mm_cmpgt_epi16(index, last)));
+    }
+#else
+    for (std::size_t c = child + 1; c < 32; ++c) {
+        --before[c];
+    }
+#endif
+}
+
+inline void countOneLessAfter(int32_t* before, std::size_t child) {
+#if defined(__SSE2__)
+    const __m128i last = _mm_set1_epi32(static_cast<int32_t>(child));
+    auto* lanes = reinterpret_cast<__m128i*>(before);
+    const __m128i indexes[4] = {_mm_setr_epi32(0, 1, 2, 3), _mm_setr_epi32(4, 5, 6, 7),
+                                _mm_setr_epi32(8, 9, 10, 11), _mm_setr_epi32(12, 13, 14, 15)};
+    for (int lane = 0; lane < 4; ++lane) {
+        _mm_store_si128(lanes + lane,
+                        _mm_add_epi32(_mm_load_si128(lanes + lane), _mm_cmpgt_epi32(indexes[lane], last)));
+    }
+#else
+    for (std::size_t c = child + 1; c < 16; ++c) {
+        --before[c];
+    }
+#endif
+}
+
 // Fills one group's counts from the totals of its children; returns the group's total.
 template <class Count, std::size_t Children>
 int64_t fillGroup(Count (&before)[Children], const std::vector<int64_t>& totals, std::size_t first) {
@@ -116,16 +151,10 @@ void RankedSet::erase(std::size_t i) {
     const std::size_t word = i / perWord;
     bits[word] &= ~(uint64_t{1} << (i % perWord));
     // Every group on the way up counts one number less in the children after the one that held i.
-    WordGroup& wordGroup = wordGroups[word / wordsPerGroup];
-    for (std::size_t c = word % wordsPerGroup + 1; c < wordsPerGroup; ++c) {
-        --wordGroup.before[c];
-    }
+    countOneLessAfter(wordGroups[word / wordsPerGroup].before, word % wordsPerGroup);
     std::size_t child = word / wordsPerGroup;
     for (const std::size_t start : levelStart) {
-        Group& group = groups[start + child / fanOut];
-        for (std::size_t c = child % fanOut + 1; c < fanOut; ++c) {
-            --group.before[c];
-        }
+        countOneLessAfter(groups[start + child / fanOut].before, child % fanOut);
         child /= fanOut;
     }
     --count;
