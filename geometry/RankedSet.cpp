@@ -26,10 +26,11 @@ constexpr auto selectInByte = [] {
 }();
 
 // The counts of a group rise from child to child, so those above remaining are the last ones:
-// the number of those not above it is the lowest bit set in the mask of the comparisons (on
-// x86-64 made side by side).
-inline std::size_t countNotAbove(const int16_t* before, int32_t remaining) {
+// the number of those not above it is the lowest bit set in the mask of the comparisons. Taking
+// a number out subtracts one from the counts after its child's: the lanes after it compare
+// greater and add -1. On x86-64 a whole row is compared side by side.
 #if defined(__SSE2__)
+inline std::size_t countNotAbove(const int16_t (&before)[32], int32_t remaining) {
     const __m128i limit = _mm_set1_epi16(static_cast<int16_t>(remaining));
     const auto* lanes = reinterpret_cast<const __m128i*>(before);
     const __m128i low = _mm_packs_epi16(_mm_cmpgt_epi16(_mm_load_si128(lanes), limit),
@@ -39,17 +40,9 @@ inline std::size_t countNotAbove(const int16_t* before, int32_t remaining) {
     const uint64_t mask = static_cast<uint32_t>(_mm_movemask_epi8(low)) |
                           (static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(high))) << 16);
     return static_cast<std::size_t>(std::countr_zero(mask | (uint64_t{1} << 32)));
-#else
-    std::size_t notAbove = 0;
-    for (std::size_t c = 0; c < 32; ++c) {
-        notAbove += before[c] <= remaining ? 1 : 0;
-    }
-    return notAbove;
-#endif
 }
 
-inline std::size_t countNotAbove(const int32_t* before, int32_t remaining) {
-#if defined(__SSE2__)
+inline std::size_t countNotAbove(const int32_t (&before)[16], int32_t remaining) {
     const __m128i limit = _mm_set1_epi32(remaining);
     const auto* lanes = reinterpret_cast<const __m128i*>(before);
     const __m128i low = _mm_packs_epi32(_mm_cmpgt_epi32(_mm_load_si128(lanes), limit),
@@ -58,18 +51,9 @@ inline std::size_t countNotAbove(const int32_t* before, int32_t remaining) {
                                          _mm_cmpgt_epi32(_mm_load_si128(lanes + 3), limit));
     const auto mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
     return static_cast<std::size_t>(std::countr_zero(mask | 0x10000u));
-#else
-    std::size_t notAbove = 0;
-    for (std::size_t c = 0; c < 16; ++c) {
-        notAbove += before[c] <= remaining ? 1 : 0;
-    }
-    return notAbove;
-#endif
 }
 
-// One less in each count after the given child's: the lanes after it compare greater and add -1.
-inline void countOneLessAfter(int16_t* before, std::size_t child) {
-#if defined(__SSE2__)
+inline void countOneLessAfter(int16_t (&before)[32], std::size_t child) {
     const __m128i last = _mm_set1_epi16(static_cast<int16_t>(child));
     auto* lanes = reinterpret_cast<__m128i*>(before);
     for (int16_t lane = 0; lane < 4; ++lane) {
@@ -78,15 +62,9 @@ inline void countOneLessAfter(int16_t* before, std::size_t child) {
         _mm_store_si128(lanes + lane,
                         _mm_add_epi16(_mm_load_si128(lanes + lane), _mm_cmpgt_epi16(index, last)));
     }
-#else
-    for (std::size_t c = child + 1; c < 32; ++c) {
-        --before[c];
-    }
-#endif
 }
 
-inline void countOneLessAfter(int32_t* before, std::size_t child) {
-#if defined(__SSE2__)
+inline void countOneLessAfter(int32_t (&before)[16], std::size_t child) {
     const __m128i last = _mm_set1_epi32(static_cast<int32_t>(child));
     auto* lanes = reinterpret_cast<__m128i*>(before);
     const __m128i indexes[4] = {_mm_setr_epi32(0, 1, 2, 3), _mm_setr_epi32(4, 5, 6, 7),
@@ -95,12 +73,24 @@ inline void countOneLessAfter(int32_t* before, std::size_t child) {
         _mm_store_si128(lanes + lane,
                         _mm_add_epi32(_mm_load_si128(lanes + lane), _mm_cmpgt_epi32(indexes[lane], last)));
     }
+}
 #else
-    for (std::size_t c = child + 1; c < 16; ++c) {
+template <class Count, std::size_t Children>
+std::size_t countNotAbove(const Count (&before)[Children], int32_t remaining) {
+    std::size_t notAbove = 0;
+    for (std::size_t c = 0; c < Children; ++c) {
+        notAbove += before[c] <= remaining ? 1 : 0;
+    }
+    return notAbove;
+}
+
+template <class Count, std::size_t Children>
+void countOneLessAfter(Count (&before)[Children], std::size_t child) {
+    for (std::size_t c = child + 1; c < Children; ++c) {
         --before[c];
     }
-#endif
 }
+#endif
 
 // Fills one group's counts from the totals of its children; returns the group's total.
 template <class Count, std::size_t Children>
