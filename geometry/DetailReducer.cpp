@@ -312,7 +312,18 @@ void DetailReducer::dropFromList(uint32_t point, uint32_t triangle) {
         node.size = static_cast<uint32_t>(end - begin);
         marks[point].listChanged = true;
     }
-    forgetNearest(point);
+    // The triangle takes only its own corners out of the point's candidates. A remembered
+    // corner that is none of them and is still live keeps its place: it came first among the
+    // nearest, and the candidates before it were farther. (Around a collapse, the survivor's
+    // move and the relinked corners are revised afterwards, by reviseNearestAround.)
+    const uint32_t nearest = node.nearest;
+    if (nearest == unknown) {
+        return;
+    }
+    const uint32_t* c = triangles[triangle].corner;
+    if (nearest == c[0] || nearest == c[1] || nearest == c[2] || !isLive(nearest)) {
+        forgetNearest(point);
+    }
 }
 
 bool DetailReducer::removeNode(uint32_t point) {

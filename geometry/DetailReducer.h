@@ -13,8 +13,8 @@ namespace korvum {
 // Detail reduction of an indexed shape worked out on a compact copy: point values, triangles as
 // three point numbers and each point's triangle list as numbers, all held by value in arrays.
 // It takes the steps that ShapeIndexed takes on its objects (the same samples for the same
-// draws, the same collapses, the same remembered nearest corners, the same messages), so the
-// shape only has to take over the outcome.
+// draws, the same collapses, the same nearest corners, the same messages), so the shape only has
+// to take over the outcome. It remembers more of the nearest corners through a collapse.
 //
 // Points are numbered in the order they are added; the first livePoints ones (added with
 // addPoint, in the shape's points order) are the live points the reduction walks through,

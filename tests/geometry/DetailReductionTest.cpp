@@ -329,7 +329,7 @@ TEST(DetailReduction, RandomSoupsOverFewPointsStayConsistent) {
 namespace {
 // Everything a reduction leaves, in terms that two shapes built the same way can compare: the
 // points (values, in points order) with the triangles their nodes list (by position in the
-// shape's list) and the nearest corner they remember, the triangles (corners by point rank),
+// shape's list) and their nearest corner, the triangles (corners by point rank),
 // the removed points (by their rank before the reduction) and what was written.
 struct ReductionOutcome {
     std::vector<std::string> points;
@@ -379,10 +379,19 @@ ReductionOutcome outcomeOf(const ShapeIndexed& shape, const std::vector<const Ve
             text.append(" ").append(found == positionOf.end() ? std::string("dead")
                                                               : std::to_string(found->second));
         }
+        // The nearest corner found afresh (through a point of the same value, which the node
+        // does not cache), and whether a remembered one differs from it: what a node remembers
+        // is a cache that either reduction may keep longer.
+        Vector4D sameValue = c;
+        float fresh = 0.0f;
+        const Vector4D* nearest = node->getMinDistancePointExcluded(&sameValue, fresh);
+        text.append(" nearest ").append(pointName(nearest)).append(" at ").append(bits(fresh));
         if (node->knowsNearest()) {
-            float distance = 0.0f;
-            const Vector4D* nearest = node->getMinDistancePointExcluded(node->getCenter(), distance);
-            text.append(" nearest ").append(pointName(nearest)).append(" at ").append(bits(distance));
+            float remembered = 0.0f;
+            if (node->getMinDistancePointExcluded(node->getCenter(), remembered) != nearest ||
+                bits(remembered) != bits(fresh)) {
+                text.append(" but remembers another");
+            }
         }
         outcome.points.push_back(text);
     });
@@ -469,6 +478,9 @@ void expectReductionAsStepByStep(Build build, std::initializer_list<float> facto
         ASSERT_EQ(expected.removed, actual.removed) << name << " reduction " << round;
         ASSERT_EQ(expected.triangles, actual.triangles) << name << " reduction " << round;
         ASSERT_EQ(expected.points, actual.points) << name << " reduction " << round;
+        for (const std::string& point : actual.points) {
+            ASSERT_EQ(std::string::npos, point.find("remembers another")) << name << " reduction " << round;
+        }
         ASSERT_EQ("", findInconsistency(*whole)) << name << " reduction " << round;
         ++round;
     }
