@@ -418,6 +418,9 @@ void DetailReducer::reviseNearestAround(uint32_t removedPoint, uint32_t survivor
             }
         }
     }
+    // The survivor's list, triangles and corners were all just read: its nearest corner costs
+    // far less now than when a sample meets it later, one miss for each of them.
+    nearestCorner(survivor);
 }
 
 void DetailReducer::reviseNearest(uint32_t point, uint32_t removedPoint, uint32_t survivor) {
