@@ -120,40 +120,39 @@ bool DetailReducer::reduce(std::size_t target) {
     return true;
 }
 
+// A corner replaces the one found when it is strictly nearer (or nothing was found yet); the
+// equality test, the expensive part, only for a corner that would win. The square root is
+// monotonic: a corner can only be nearer when its squared distance is smaller.
+inline void DetailReducer::NearestSearch::offer(uint32_t candidate, const Point& value) {
+    const float candidateSquared = squaredDistance3D(value, center);
+    if (found != none && !(candidateSquared < squared)) {
+        return;
+    }
+    const float candidateDistance = std::sqrt(candidateSquared);
+    if ((found == none || candidateDistance < distance) && !samePoint(value, center)) {
+        found = candidate;
+        distance = candidateDistance;
+        squared = candidateSquared;
+    }
+}
+
 const DetailReducer::Node& DetailReducer::nearestCorner(uint32_t point) {
     Node& answer = nodes[point];
     if (answer.nearest == unknown) {
-        // A corner replaces the one found when it is strictly nearer (or nothing was found yet);
-        // the equality test, the expensive part, only for a corner that would win. The square
-        // root is monotonic: a corner can only be nearer when its squared distance is smaller.
         const Point* points = values.data();
         const Corners* corners = triangles.data();
-        const Point center = points[point];
-        uint32_t found = none;
-        float distance = -1.0f;
-        float squared = 0.0f;
+        NearestSearch search{points[point]};
         const uint32_t* entries = listBegin(point);
         const uint32_t size = answer.size;
         for (uint32_t e = 0; e < size; ++e) {
             for (const uint32_t candidate : corners[entries[e]].corner) {
-                if (candidate == point) {
-                    continue;
-                }
-                const float candidateSquared = squaredDistance3D(points[candidate], center);
-                if (found != none && !(candidateSquared < squared)) {
-                    continue;
-                }
-                const float candidateDistance = std::sqrt(candidateSquared);
-                if ((found == none || candidateDistance < distance) &&
-                    !samePoint(points[candidate], center)) {
-                    found = candidate;
-                    distance = candidateDistance;
-                    squared = candidateSquared;
+                if (candidate != point) {
+                    search.offer(candidate, points[candidate]);
                 }
             }
         }
-        answer.nearest = found;
-        answer.distance = distance;
+        answer.nearest = search.found;
+        answer.distance = search.distance;
     }
     return answer;
 }
@@ -392,7 +391,6 @@ void DetailReducer::reviseNearestAround(uint32_t removedPoint, uint32_t survivor
     if (!isLive(survivor)) {
         return; // removed with its last triangle: its neighbours' lists changed and know it
     }
-    forgetNearest(survivor);
     // Each neighbour usually shares two triangles with the survivor: revise it once. Only the first
     // 32 corners are remembered as seen; in a crowded neighbourhood a corner revised twice forgets
     // what the first revision gave it. The corners seen hold this call's mark (16 bits per point:
@@ -404,9 +402,16 @@ void DetailReducer::reviseNearestAround(uint32_t removedPoint, uint32_t survivor
         seenMark = 1;
     }
     uint16_t* const marked = seenMarks.data();
+    // The survivor's own nearest corner is worked out on the way, while its list, triangles and
+    // corners are read anyway: later, when a sample meets it, each would be a miss.
+    NearestSearch search{values[survivor]};
     for (uint32_t e = 0; e < nodes[survivor].size; ++e) {
         for (const uint32_t corner : triangles[listBegin(survivor)[e]].corner) {
-            if (corner == survivor || marked[corner] == seenMark) {
+            if (corner == survivor) {
+                continue;
+            }
+            search.offer(corner, values[corner]);
+            if (marked[corner] == seenMark) {
                 continue;
             }
             if (seenCount < remembered) {
@@ -418,9 +423,8 @@ void DetailReducer::reviseNearestAround(uint32_t removedPoint, uint32_t survivor
             }
         }
     }
-    // The survivor's list, triangles and corners were all just read: its nearest corner costs
-    // far less now than when a sample meets it later, one miss for each of them.
-    nearestCorner(survivor);
+    nodes[survivor].nearest = search.found;
+    nodes[survivor].distance = search.distance;
 }
 
 void DetailReducer::reviseNearest(uint32_t point, uint32_t removedPoint, uint32_t survivor) {

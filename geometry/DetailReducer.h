@@ -101,6 +101,16 @@ private:
         bool relinked = false;
     };
 
+    // The nearest corner of center as nearestCorner finds it, offered the candidates in list order.
+    struct NearestSearch {
+        Point center;
+        uint32_t found = none;
+        float distance = -1.0f;
+        float squared = 0.0f;
+
+        void offer(uint32_t candidate, const Point& value);
+    };
+
     uint32_t* listBegin(uint32_t point) { return arena.data() + nodes[point].begin; }
     // What ShapeNode::getMinDistancePointExcluded answers for the node's own point.
     const Node& nearestCorner(uint32_t point);
