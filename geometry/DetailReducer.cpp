@@ -250,7 +250,8 @@ bool DetailReducer::replaceCenter(uint32_t point, uint32_t target) {
             replacedAll = false;
         }
         forgetNearest(point);
-        if (isTriangle(t)) {
+        triangles[t].stillTriangle = isTriangle(t);
+        if (triangles[t].stillTriangle) {
             recordInList(target, t);
         }
     }
@@ -332,7 +333,9 @@ bool DetailReducer::removeNode(uint32_t point) {
     while (node.size > 0) {
         const uint32_t t = listBegin(point)[--node.size];
         forgetNearest(point);
-        if (isTriangle(t)) {
+        // replaceCenter judged each listed triangle after its last relink, and no corner or value
+        // changed since.
+        if (triangles[t].stillTriangle) {
             continue; // still a triangle, now around other points
         }
         removeTriangle(t);

@@ -99,6 +99,8 @@ private:
         bool alive = true;
         bool owned = false;
         bool relinked = false;
+        // What isTriangle gave after the last relink by replaceCenter, for removeNode.
+        bool stillTriangle = true;
     };
 
     // The nearest corner of center as nearestCorner finds it, offered the candidates in list order.
@@ -123,6 +125,7 @@ private:
     // ShapeNode::addTriangle: t must have a corner that is the point or equals it.
     void recordInList(uint32_t point, uint32_t triangle);
     void dropFromList(uint32_t point, uint32_t triangle);
+    // Right after replaceCenter on the point, or for a point whose list is empty.
     bool removeNode(uint32_t point);
     void removeTriangle(uint32_t triangle);
     void removeRelinkedDuplicates(uint32_t survivor, std::size_t relinkedCount);
