@@ -435,16 +435,22 @@ void DetailReducer::reviseNearest(uint32_t point, uint32_t removedPoint, uint32_
     if (answer.nearest == unknown) {
         return;
     }
-    const Point& s = values[survivor];
-    const Point& c = values[point];
-    if (answer.nearest == removedPoint || answer.nearest == survivor || samePoint(s, c)) {
+    if (answer.nearest == removedPoint || answer.nearest == survivor) {
         forgetNearest(point);
         return;
     }
-    // Only the survivor can take the place of the remembered corner; on an exact tie the list
-    // order decides, so work it out again.
+    // Every other corner stayed where it was: only the survivor can take the place of the
+    // remembered corner, and only when it is no farther (the equality test, the expensive part,
+    // only then). On an exact tie the list order decides, so work it out again.
+    const Point& s = values[survivor];
+    const Point& c = values[point];
     const float toSurvivor = distance3D(s, c);
-    if (toSurvivor < answer.distance) {
+    if (toSurvivor > answer.distance) {
+        return;
+    }
+    if (samePoint(s, c)) {
+        forgetNearest(point);
+    } else if (toSurvivor < answer.distance) {
         answer.nearest = survivor;
         answer.distance = toSurvivor;
     } else if (toSurvivor == answer.distance) {
