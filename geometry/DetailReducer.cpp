@@ -253,6 +253,11 @@ bool DetailReducer::replaceCenter(uint32_t point, uint32_t target) {
         triangles[t].stillTriangle = isTriangle(t);
         if (triangles[t].stillTriangle) {
             recordInList(target, t);
+        } else {
+            // Its corners drop it from their lists when the node goes: load their nodes meanwhile.
+            for (const uint32_t corner : triangles[t].corner) {
+                Platform::prefetch(&nodes[corner]);
+            }
         }
     }
     return replacedAll;
@@ -405,6 +410,13 @@ void DetailReducer::reviseNearestAround(uint32_t removedPoint, uint32_t survivor
         seenMark = 1;
     }
     uint16_t* const marked = seenMarks.data();
+    // The neighbours' nodes and values load side by side before they are revised one by one.
+    for (uint32_t e = 0; e < nodes[survivor].size; ++e) {
+        for (const uint32_t corner : triangles[listBegin(survivor)[e]].corner) {
+            Platform::prefetch(&nodes[corner]);
+            Platform::prefetch(&values[corner]);
+        }
+    }
     // The survivor's own nearest corner is worked out on the way, while its list, triangles and
     // corners are read anyway: later, when a sample meets it, each would be a miss.
     NearestSearch search{values[survivor]};
