@@ -35,6 +35,7 @@ DetailReducer::DetailReducer(std::size_t livePoints, std::size_t triangleCount, 
     nodes.reserve(livePoints);
     marks.reserve(livePoints);
     triangles.reserve(triangleCount);
+    listedSlots.reserve(triangleCount);
     // Each triangle is listed at its three corners, and reserveList adds half as much and 2. The
     // lists that outgrow their runs during the reduction move to the end: room for those too, so
     // that the whole arena does not move.
@@ -66,6 +67,7 @@ uint32_t DetailReducer::addTriangle(bool owned) {
     Corners t;
     t.owned = owned;
     triangles.push_back(t);
+    listedSlots.push_back(0);
     return static_cast<uint32_t>(triangles.size() - 1);
 }
 
@@ -74,11 +76,19 @@ void DetailReducer::reserveList(uint32_t point, std::size_t entries) {
     Node& node = nodes[point];
     node.begin = static_cast<uint32_t>(arena.size());
     node.size = 0;
+    if (marks[point].capacity != 0) {
+        marks[point].listedByCorners = false; // made again, in an order of its own
+    }
     marks[point].capacity = static_cast<uint32_t>(entries + entries / 2 + 2);
     arena.resize(arena.size() + marks[point].capacity);
 }
 
 void DetailReducer::list(uint32_t point, uint32_t triangle) {
+    marks[point].listedByCorners = false;
+    append(point, triangle);
+}
+
+void DetailReducer::append(uint32_t point, uint32_t triangle) {
     Node& node = nodes[point];
     uint32_t& capacity = marks[point].capacity;
     if (node.size == capacity) {
@@ -93,11 +103,9 @@ void DetailReducer::list(uint32_t point, uint32_t triangle) {
 }
 
 bool DetailReducer::reduce(std::size_t target) {
-    // Work out every point's nearest corner in one pass in points order, so that the random
-    // samples below mostly read remembered answers.
-    for (uint32_t point = 0; point < startCount; ++point) {
-        nearestCorner(point);
-    }
+    // Every point's nearest corner is worked out first, so that the random samples below mostly
+    // read remembered answers.
+    findNearestCorners();
     removed.reserve(live.size() - std::min(target, live.size()));
     seenMarks.assign(values.size(), 0);
     int consecutiveFailures = 0;
@@ -123,8 +131,8 @@ bool DetailReducer::reduce(std::size_t target) {
 // A corner replaces the one found when it is strictly nearer (or nothing was found yet); the
 // equality test, the expensive part, only for a corner that would win. The square root is
 // monotonic: a corner can only be nearer when its squared distance is smaller.
-inline void DetailReducer::NearestSearch::offer(uint32_t candidate, const Point& value) {
-    const float candidateSquared = squaredDistance3D(value, center);
+inline void DetailReducer::NearestSearch::offer(uint32_t candidate, const Point& value, const Point& center,
+                                                float candidateSquared) {
     if (found != none && !(candidateSquared < squared)) {
         return;
     }
@@ -141,13 +149,15 @@ const DetailReducer::Node& DetailReducer::nearestCorner(uint32_t point) {
     if (answer.nearest == unknown) {
         const Point* points = values.data();
         const Corners* corners = triangles.data();
-        NearestSearch search{points[point]};
+        const Point& center = points[point];
+        NearestSearch search;
         const uint32_t* entries = listBegin(point);
         const uint32_t size = answer.size;
         for (uint32_t e = 0; e < size; ++e) {
             for (const uint32_t candidate : corners[entries[e]].corner) {
                 if (candidate != point) {
-                    search.offer(candidate, points[candidate]);
+                    const Point& value = points[candidate];
+                    search.offer(candidate, value, center, squaredDistance3D(value, center));
                 }
             }
         }
@@ -155,6 +165,63 @@ const DetailReducer::Node& DetailReducer::nearestCorner(uint32_t point) {
         answer.distance = search.distance;
     }
     return answer;
+}
+
+void DetailReducer::findNearestCorners() {
+    // A list made by listCorner alone holds its triangles in number order, each once for every
+    // corner it has there, so one walk through the triangles offers such a point the candidates
+    // nearestCorner would, in the same order. The walk reads each triangle once instead of once
+    // per corner, and works out each side once for both its ends: a squared distance is the same
+    // both ways, as a - b is exactly -(b - a).
+    struct Pending {
+        NearestSearch search;
+        bool wanted = false;
+    };
+    std::vector<Pending> pending(values.size()); // corners that are no live point are never wanted
+    for (uint32_t point = 0; point < startCount; ++point) {
+        pending[point].wanted = walkTriangles && nodes[point].nearest == unknown && marks[point].listedByCorners;
+    }
+    const Point* points = values.data();
+    auto offer = [&pending, points](uint32_t to, uint32_t from, float squared) {
+        if (from != to) {
+            pending[to].search.offer(from, points[from], points[to], squared);
+        }
+    };
+    for (std::size_t t = 0; t < listedSlots.size(); ++t) {
+        const unsigned slots = listedSlots[t];
+        if (slots == 0) {
+            continue;
+        }
+        const uint32_t c0 = triangles[t].corner[0];
+        const uint32_t c1 = triangles[t].corner[1];
+        const uint32_t c2 = triangles[t].corner[2];
+        const float side01 = squaredDistance3D(points[c0], points[c1]);
+        const float side02 = squaredDistance3D(points[c0], points[c2]);
+        const float side12 = squaredDistance3D(points[c1], points[c2]);
+        if ((slots & 1u) != 0 && pending[c0].wanted) {
+            offer(c0, c1, side01);
+            offer(c0, c2, side02);
+        }
+        if ((slots & 2u) != 0 && pending[c1].wanted) {
+            offer(c1, c0, side01);
+            offer(c1, c2, side12);
+        }
+        if ((slots & 4u) != 0 && pending[c2].wanted) {
+            offer(c2, c0, side02);
+            offer(c2, c1, side12);
+        }
+    }
+    // The lists change from here on: a later call finds every corner point by point.
+    walkTriangles = false;
+    listedSlots = {};
+    for (uint32_t point = 0; point < startCount; ++point) {
+        if (pending[point].wanted) {
+            nodes[point].nearest = pending[point].search.found;
+            nodes[point].distance = pending[point].search.distance;
+        } else {
+            nearestCorner(point); // remembered already, or listed otherwise
+        }
+    }
 }
 
 uint32_t DetailReducer::chooseMinDeviationPoint() {
@@ -304,7 +371,7 @@ void DetailReducer::recordInList(uint32_t point, uint32_t triangle) {
         Log() << "[Warning] attempt to add not related triangle to shapenode !";
         return;
     }
-    list(point, triangle);
+    append(point, triangle);
     forgetNearest(point);
     marks[point].listChanged = true;
 }
@@ -419,13 +486,15 @@ void DetailReducer::reviseNearestAround(uint32_t removedPoint, uint32_t survivor
     }
     // The survivor's own nearest corner is worked out on the way, while its list, triangles and
     // corners are read anyway: later, when a sample meets it, each would be a miss.
-    NearestSearch search{values[survivor]};
+    const Point& center = values[survivor];
+    NearestSearch search;
     for (uint32_t e = 0; e < nodes[survivor].size; ++e) {
         for (const uint32_t corner : triangles[listBegin(survivor)[e]].corner) {
             if (corner == survivor) {
                 continue;
             }
-            search.offer(corner, values[corner]);
+            const Point& value = values[corner];
+            search.offer(corner, value, center, squaredDistance3D(value, center));
             if (marked[corner] == seenMark) {
                 continue;
             }

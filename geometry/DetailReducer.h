@@ -44,9 +44,22 @@ public:
     // refuse to be relinked.
     uint32_t addTriangle(bool owned);
     void setCorner(uint32_t triangle, int slot, uint32_t point) { triangles[triangle].corner[slot] = point; }
-    // Appends a triangle to a point's list (room for the list is made with reserveList first).
+    // Makes room for a live point's list; making it again starts the list anew.
     void reserveList(uint32_t point, std::size_t entries);
+    // Appends a triangle to a point's list.
     void list(uint32_t point, uint32_t triangle);
+    // Sets a corner to a live point and appends the triangle to that point's list. A list made
+    // only this way, triangle after triangle in number order, is found through the triangles in
+    // the first pass of the reduction instead of entry by entry.
+    void listCorner(uint32_t triangle, int slot, uint32_t point) {
+        triangles[triangle].corner[slot] = point;
+        if (triangle < lastListedCorner) {
+            walkTriangles = false; // the lists would not be in triangle order
+        }
+        lastListedCorner = triangle;
+        listedSlots[triangle] = static_cast<uint8_t>(listedSlots[triangle] | (1u << slot));
+        append(point, triangle);
+    }
 
     // The reduction loop of ShapeIndexed::reduceDetail down to target live points.
     bool reduce(std::size_t target);
@@ -93,6 +106,8 @@ private:
         bool moved = false;
         bool listChanged = false;
         bool removedBefore = false;
+        // The list was made by listCorner alone.
+        bool listedByCorners = true;
     };
     struct Corners {
         uint32_t corner[3] = {none, none, none};
@@ -103,19 +118,22 @@ private:
         bool stillTriangle = true;
     };
 
-    // The nearest corner of center as nearestCorner finds it, offered the candidates in list order.
+    // The nearest corner of center as nearestCorner finds it, offered the candidates in list order
+    // with their squared distances to center.
     struct NearestSearch {
-        Point center;
         uint32_t found = none;
         float distance = -1.0f;
         float squared = 0.0f;
 
-        void offer(uint32_t candidate, const Point& value);
+        void offer(uint32_t candidate, const Point& value, const Point& center, float candidateSquared);
     };
 
     uint32_t* listBegin(uint32_t point) { return arena.data() + nodes[point].begin; }
     // What ShapeNode::getMinDistancePointExcluded answers for the node's own point.
     const Node& nearestCorner(uint32_t point);
+    // nearestCorner for every live point that does not remember its corner.
+    void findNearestCorners();
+    void append(uint32_t point, uint32_t triangle);
     void forgetNearest(uint32_t point) { nodes[point].nearest = unknown; }
     uint32_t chooseMinDeviationPoint();
     bool removePoint(uint32_t point);
@@ -137,6 +155,11 @@ private:
     std::vector<Marks> marks;
     std::vector<uint32_t> arena; // the triangle lists, each in a run of its own
     std::vector<Corners> triangles;
+    // Until the first pass: for each triangle, bit k is set when listCorner listed it at corner
+    // k, and whether listCorner met the triangles in number order.
+    std::vector<uint8_t> listedSlots;
+    uint32_t lastListedCorner = 0;
+    bool walkTriangles = true;
     std::vector<uint32_t> removed;
     std::vector<uint32_t> duplicates; // scratch of removeRelinkedDuplicates
     // reviseNearestAround's corners seen: those that hold the mark of the call.

@@ -349,8 +349,7 @@ ShapeIndexed::ReductionCopy ShapeIndexed::copyForReduction() const {
             const std::size_t slot =
                 recorded ? cornerSlots[3 * number + i] : pointsIndex.slotOf(t->getPoint(i));
             if (slot != PointsIndex::absent) {
-                reducer.setCorner(static_cast<uint32_t>(number), i, numberOfSlot[slot]);
-                reducer.list(numberOfSlot[slot], static_cast<uint32_t>(number));
+                reducer.listCorner(static_cast<uint32_t>(number), i, numberOfSlot[slot]);
             }
         }
     }
