@@ -324,9 +324,13 @@ ShapeIndexed::ReductionCopy ShapeIndexed::copyForReduction() const {
     copy.nodes.reserve(pointCount);
     copy.points.reserve(pointCount);
     std::vector<uint32_t> numberOfSlot(pointsIndex.slotCount(), DetailReducer::none);
+    std::vector<uint32_t> knowingNearest; // the points whose nodes remember their nearest corner
     pointsIndex.forEachSlot([&](std::size_t slot, ShapeNode* node) {
         const uint32_t point = reducer.addPoint(*node->getCenter());
         reducer.reserveList(point, node->getTriangles().size());
+        if (node->knowsNearest()) {
+            knowingNearest.push_back(point);
+        }
         numberOfSlot[slot] = point;
         copy.nodes.push_back(node);
         copy.points.push_back(node->getCenter());
@@ -403,17 +407,14 @@ ShapeIndexed::ReductionCopy ShapeIndexed::copyForReduction() const {
             }
         }
     }
-    for (uint32_t point = 0; point < pointCount; ++point) {
+    for (const uint32_t point : knowingNearest) {
         const ShapeNode* node = copy.nodes[point];
-        if (node->knowsNearest()) {
-            DetailReducer::Nearest remembered;
-            remembered.known = true;
-            if (Vector4D* nearest =
-                    node->getMinDistancePointExcluded(node->getCenter(), remembered.distance)) {
-                remembered.point = numberOfPoint(nearest, false);
-            }
-            reducer.remember(point, remembered);
+        DetailReducer::Nearest remembered;
+        remembered.known = true;
+        if (Vector4D* nearest = node->getMinDistancePointExcluded(node->getCenter(), remembered.distance)) {
+            remembered.point = numberOfPoint(nearest, false);
         }
+        reducer.remember(point, remembered);
     }
     return copy;
 }
@@ -438,10 +439,10 @@ void ShapeIndexed::takeOverReduction(ReductionCopy& copy) {
             *node->getCenter() = reducer.value(point);
         }
         if (reducer.hasListChanged(point)) {
-            listed.clear();
-            for (const uint32_t t : reducer.listOf(point)) {
-                listed.push_back(copy.triangles[t]);
-            }
+            const std::span<const uint32_t> numbers = reducer.listOf(point);
+            listed.resize(numbers.size());
+            std::transform(numbers.begin(), numbers.end(), listed.begin(),
+                           [&copy](uint32_t t) { return copy.triangles[t]; });
             node->assignTriangles(listed);
         }
         const DetailReducer::Nearest nearest = reducer.nearestOf(point);
