@@ -291,6 +291,21 @@ bool DetailReducer::removePoint(uint32_t point) {
         }
         return false;
     }
+    // Both points' triangles, and the corners of the removed point's, are read from here on one
+    // after the other: load them side by side.
+    const uint32_t* chosenList = listBegin(point);
+    const uint32_t* survivorList = listBegin(nearest);
+    for (uint32_t e = 0; e < nodes[point].size; ++e) {
+        Platform::prefetch(&triangles[chosenList[e]]);
+    }
+    for (uint32_t e = 0; e < nodes[nearest].size; ++e) {
+        Platform::prefetch(&triangles[survivorList[e]]);
+    }
+    for (uint32_t e = 0; e < nodes[point].size; ++e) {
+        for (const uint32_t corner : triangles[chosenList[e]].corner) {
+            Platform::prefetch(&values[corner]);
+        }
+    }
     // The survivor moves before the triangles are relinked: replaceCenter and removeNode judge
     // them at the same positions.
     if (collapseToMiddle) {
