@@ -250,12 +250,10 @@ uint32_t DetailReducer::chooseMinDeviationPoint() {
         sampled[s] = static_cast<uint32_t>(live.select(position));
         Platform::prefetch(&nodes[sampled[s]]);
     }
+    // The list and value of every sample: the one chosen reads them next.
     for (std::size_t s = 0; s < samples; ++s) {
-        const Node& node = nodes[sampled[s]];
-        if (node.nearest == unknown) {
-            Platform::prefetch(&values[sampled[s]]);
-            Platform::prefetch(arena.data() + node.begin);
-        }
+        Platform::prefetch(&values[sampled[s]]);
+        Platform::prefetch(arena.data() + nodes[sampled[s]].begin);
     }
     for (std::size_t s = 0; s < samples; ++s) {
         const Node& node = nodes[sampled[s]];
