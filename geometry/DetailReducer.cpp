@@ -179,7 +179,8 @@ void DetailReducer::findNearestCorners() {
     };
     std::vector<Pending> pending(values.size()); // corners that are no live point are never wanted
     for (uint32_t point = 0; point < startCount; ++point) {
-        pending[point].wanted = walkTriangles && nodes[point].nearest == unknown && marks[point].listedByCorners;
+        pending[point].wanted =
+            walkTriangles && nodes[point].nearest == unknown && marks[point].listedByCorners;
     }
     const Point* points = values.data();
     auto offer = [&pending, points](uint32_t to, uint32_t from, float squared) {
