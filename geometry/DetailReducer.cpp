@@ -33,19 +33,17 @@ DetailReducer::DetailReducer(std::size_t livePoints, std::size_t triangleCount, 
     : live(livePoints), startCount(livePoints), collapseToMiddle(toMiddle) {
     values.reserve(livePoints);
     nodes.reserve(livePoints);
-    marks.reserve(livePoints);
     triangles.reserve(triangleCount);
     listedSlots.reserve(triangleCount);
-    // Each triangle is listed at its three corners, and reserveList adds half as much and 2. The
-    // lists that outgrow their runs during the reduction move to the end: room for those too, so
-    // that the whole arena does not move.
-    arena.reserve(3 * triangleCount + 3 * triangleCount / 2 + 6 * livePoints);
+    // Most lists stay within their records; those that outgrow them move to runs at the end of
+    // the arena, and so do the runs that those outgrow. Room for a good many of them, so that
+    // the whole arena seldom moves.
+    arena.reserve(3 * triangleCount + 6 * livePoints);
 }
 
 uint32_t DetailReducer::addPoint(const Vector4D& value) {
     values.push_back({value.x, value.y, value.z, value.w});
     nodes.emplace_back();
-    marks.emplace_back();
     return static_cast<uint32_t>(values.size() - 1);
 }
 
@@ -56,10 +54,9 @@ void DetailReducer::remember(uint32_t point, const Nearest& nearest) {
 
 uint32_t DetailReducer::addOutsidePoint(const Vector4D& value, bool wasRemoved) {
     values.push_back({value.x, value.y, value.z, value.w});
-    nodes.emplace_back();
-    Marks mark;
-    mark.removedBefore = wasRemoved;
-    marks.push_back(mark);
+    Node node;
+    node.removedBefore = wasRemoved;
+    nodes.push_back(node);
     return static_cast<uint32_t>(values.size() - 1);
 }
 
@@ -72,34 +69,42 @@ uint32_t DetailReducer::addTriangle(bool owned) {
 }
 
 void DetailReducer::reserveList(uint32_t point, std::size_t entries) {
-    // Room for the triangles a collapse onto this point brings along.
     Node& node = nodes[point];
-    node.begin = static_cast<uint32_t>(arena.size());
-    node.size = 0;
-    if (marks[point].capacity != 0) {
-        marks[point].listedByCorners = false; // made again, in an order of its own
+    if (node.capacity != 0) {
+        node.listedByCorners = false; // made again, in an order of its own
     }
-    marks[point].capacity = static_cast<uint32_t>(entries + entries / 2 + 2);
-    arena.resize(arena.size() + marks[point].capacity);
+    node.size = 0;
+    if (entries <= inlineCapacity) {
+        node.begin = inlineList;
+        node.capacity = inlineCapacity;
+        return;
+    }
+    // Room for the triangles a collapse onto this point brings along.
+    node.begin = static_cast<uint32_t>(arena.size());
+    node.capacity = static_cast<uint32_t>(entries + entries / 2 + 2);
+    arena.resize(arena.size() + node.capacity);
 }
 
 void DetailReducer::list(uint32_t point, uint32_t triangle) {
-    marks[point].listedByCorners = false;
+    nodes[point].listedByCorners = false;
     append(point, triangle);
 }
 
 void DetailReducer::append(uint32_t point, uint32_t triangle) {
     Node& node = nodes[point];
-    uint32_t& capacity = marks[point].capacity;
-    if (node.size == capacity) {
-        // Moves to a run twice as long at the end; the old run is left unused.
+    if (node.size == node.capacity) {
+        // Moves to a run twice as long at the end of the arena; an old run is left unused.
         const auto begin = static_cast<uint32_t>(arena.size());
-        capacity = std::max<uint32_t>(8, 2 * capacity);
-        arena.resize(arena.size() + capacity);
-        std::copy_n(arena.begin() + node.begin, node.size, arena.begin() + begin);
+        const uint32_t* old = listBegin(point);
+        node.capacity = std::max<uint32_t>(8, 2 * node.capacity);
+        arena.resize(arena.size() + node.capacity);
+        if (node.begin != inlineList) {
+            old = arena.data() + node.begin; // the arena may have moved
+        }
+        std::copy_n(old, node.size, arena.begin() + begin);
         node.begin = begin;
     }
-    arena[node.begin + node.size++] = triangle;
+    listBegin(point)[node.size++] = triangle;
 }
 
 bool DetailReducer::reduce(std::size_t target) {
@@ -180,7 +185,7 @@ void DetailReducer::findNearestCorners() {
     std::vector<Pending> pending(values.size()); // corners that are no live point are never wanted
     for (uint32_t point = 0; point < startCount; ++point) {
         pending[point].wanted =
-            walkTriangles && nodes[point].nearest == unknown && marks[point].listedByCorners;
+            walkTriangles && nodes[point].nearest == unknown && nodes[point].listedByCorners;
     }
     const Point* points = values.data();
     auto offer = [&pending, points](uint32_t to, uint32_t from, float squared) {
@@ -251,16 +256,19 @@ uint32_t DetailReducer::chooseMinDeviationPoint() {
         sampled[s] = static_cast<uint32_t>(live.select(position));
         Platform::prefetch(&nodes[sampled[s]]);
     }
-    // The list and value of every sample: the one chosen reads them next.
+    // The value of every sample, and its list where the list is not held in its record: the one
+    // chosen reads them next.
     for (std::size_t s = 0; s < samples; ++s) {
         Platform::prefetch(&values[sampled[s]]);
-        Platform::prefetch(arena.data() + nodes[sampled[s]].begin);
+        if (nodes[sampled[s]].begin != inlineList) {
+            Platform::prefetch(arena.data() + nodes[sampled[s]].begin);
+        }
     }
     for (std::size_t s = 0; s < samples; ++s) {
-        const Node& node = nodes[sampled[s]];
-        if (node.nearest == unknown) {
-            for (uint32_t e = 0; e < node.size; ++e) {
-                Platform::prefetch(&triangles[arena[node.begin + e]]);
+        if (nodes[sampled[s]].nearest == unknown) {
+            const uint32_t* listed = listBegin(sampled[s]);
+            for (uint32_t e = 0; e < nodes[sampled[s]].size; ++e) {
+                Platform::prefetch(&triangles[listed[e]]);
             }
         }
     }
@@ -285,7 +293,7 @@ bool DetailReducer::removePoint(uint32_t point) {
     if (!isLive(nearest)) {
         Log() << "[Error] nearest border point not referenced in ShapeIndexed !";
         // A point that was live when the reduction began was removed by it.
-        if (nearest < startCount || marks[nearest].removedBefore) {
+        if (nearest < startCount || nodes[nearest].removedBefore) {
             Log() << "[information]the point has already been removed !";
         }
         return false;
@@ -312,7 +320,7 @@ bool DetailReducer::removePoint(uint32_t point) {
         const Point& gone = values[point];
         survivor = {(survivor.x + gone.x) * 0.5f, (survivor.y + gone.y) * 0.5f, (survivor.z + gone.z) * 0.5f,
                     (survivor.w + gone.w) * 0.5f};
-        marks[nearest].moved = true;
+        nodes[nearest].moved = true;
     }
     const std::size_t survivorTrianglesBefore = nodes[nearest].size;
     const bool relinked = replaceCenter(point, nearest);
@@ -387,7 +395,7 @@ void DetailReducer::recordInList(uint32_t point, uint32_t triangle) {
     }
     append(point, triangle);
     forgetNearest(point);
-    marks[point].listChanged = true;
+    nodes[point].listChanged = true;
 }
 
 void DetailReducer::dropFromList(uint32_t point, uint32_t triangle) {
@@ -396,7 +404,7 @@ void DetailReducer::dropFromList(uint32_t point, uint32_t triangle) {
     uint32_t* end = std::remove(begin, begin + node.size, triangle);
     if (end != begin + node.size) {
         node.size = static_cast<uint32_t>(end - begin);
-        marks[point].listChanged = true;
+        node.listChanged = true;
     }
     // The triangle takes only its own corners out of the point's candidates. A remembered
     // corner that is none of them and is still live keeps its place: it came first among the

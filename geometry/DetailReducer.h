@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "foundation/Platform.h"
 #include "foundation/Vector4D.h"
 #include "geometry/RankedSet.h"
 
@@ -61,19 +62,23 @@ public:
         append(point, triangle);
     }
 
+    // Loads the point's record, where listCorner writes, ahead of time.
+    void prefetchList(uint32_t point) const { Platform::prefetch(&nodes[point]); }
+
     // The reduction loop of ShapeIndexed::reduceDetail down to target live points.
     bool reduce(std::size_t target);
 
     // The outcome.
     bool isLive(uint32_t point) const { return live.contains(point); }
-    bool hasMoved(uint32_t point) const { return marks[point].moved; }
-    bool hasListChanged(uint32_t point) const { return marks[point].listChanged; }
+    bool hasMoved(uint32_t point) const { return nodes[point].moved; }
+    bool hasListChanged(uint32_t point) const { return nodes[point].listChanged; }
     Vector4D value(uint32_t point) const {
         const Point& p = values[point];
         return {p.x, p.y, p.z, p.w};
     }
     std::span<const uint32_t> listOf(uint32_t point) const {
-        return {arena.data() + nodes[point].begin, nodes[point].size};
+        const Node& node = nodes[point];
+        return {node.begin == inlineList ? node.entries : arena.data() + node.begin, node.size};
     }
     Nearest nearestOf(uint32_t point) const {
         const Node& node = nodes[point];
@@ -92,23 +97,28 @@ private:
     struct Point {
         float x, y, z, w;
     };
-    // What the chooser reads for points all over the shape, in 16 bytes: the remembered nearest
-    // corner and its distance, and where the triangle list is when the corner must be worked out.
-    struct Node {
+    // The room for a triangle list within the point's record.
+    static constexpr uint32_t inlineCapacity = 10;
+    // Marks a list held within the point's record.
+    static constexpr uint32_t inlineList = UINT32_MAX;
+    // Everything a point has besides its value, in one cache line: what the chooser reads for
+    // points all over the shape (the remembered nearest corner and its distance), the triangle
+    // list, held right here while it fits, so that reading a point and its list is one load, and
+    // the marks of the outcome.
+    struct alignas(64) Node {
         uint32_t nearest = unknown;
         float distance = -1.0f;
-        uint32_t begin = 0;
+        uint32_t begin = inlineList; // or where its run starts in the arena
         uint32_t size = 0;
-    };
-    // The rest, read only around a collapse and by the take-over.
-    struct Marks {
-        uint32_t capacity = 0;
+        uint32_t capacity = 0; // 0 until the list is reserved
+        uint32_t entries[inlineCapacity] = {};
         bool moved = false;
         bool listChanged = false;
         bool removedBefore = false;
         // The list was made by listCorner alone.
         bool listedByCorners = true;
     };
+    static_assert(sizeof(Node) == 64);
     struct Corners {
         uint32_t corner[3] = {none, none, none};
         bool alive = true;
@@ -128,7 +138,10 @@ private:
         void offer(uint32_t candidate, const Point& value, const Point& center, float candidateSquared);
     };
 
-    uint32_t* listBegin(uint32_t point) { return arena.data() + nodes[point].begin; }
+    uint32_t* listBegin(uint32_t point) {
+        Node& node = nodes[point];
+        return node.begin == inlineList ? node.entries : arena.data() + node.begin;
+    }
     // What ShapeNode::getMinDistancePointExcluded answers for the node's own point.
     const Node& nearestCorner(uint32_t point);
     // nearestCorner for every live point that does not remember its corner.
@@ -152,8 +165,7 @@ private:
 
     std::vector<Point> values;
     std::vector<Node> nodes;
-    std::vector<Marks> marks;
-    std::vector<uint32_t> arena; // the triangle lists, each in a run of its own
+    std::vector<uint32_t> arena; // the triangle lists too long for their records, each in a run
     std::vector<Corners> triangles;
     // Until the first pass: for each triangle, bit k is set when listCorner listed it at corner
     // k, and whether listCorner met the triangles in number order.

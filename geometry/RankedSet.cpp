@@ -1,6 +1,7 @@
 #include "geometry/RankedSet.h"
 
-#include <array>
+#include "geometry/BitSelect.h"
+
 #include <bit>
 #include <limits>
 
@@ -11,20 +12,6 @@
 namespace korvum {
 
 namespace {
-// selectInByte[b][k]: the position of the k-th set bit (from 0) in the byte b.
-constexpr auto selectInByte = [] {
-    std::array<std::array<uint8_t, 8>, 256> table{};
-    for (std::size_t b = 0; b < 256; ++b) {
-        std::size_t k = 0;
-        for (uint8_t bit = 0; bit < 8; ++bit) {
-            if (((b >> bit) & 1u) != 0) {
-                table[b][k++] = bit;
-            }
-        }
-    }
-    return table;
-}();
-
 // The counts of a group rise from child to child, so those above remaining are the last ones:
 // the number of those not above it is the lowest bit set in the mask of the comparisons. Taking
 // a number out subtracts one from the counts after its child's: the lanes after it compare
@@ -165,23 +152,8 @@ std::size_t RankedSet::select(std::size_t rank) const {
     const std::size_t child = countNotAbove(wordGroup.before, remaining) - 1;
     remaining -= wordGroup.before[child];
     node = node * wordsPerGroup + child;
-    // Then the remaining-th number in that word: the counts of its bytes side by side in one
-    // word (the processor may have no instruction for counting bits), summed up byte by byte.
-    const uint64_t inWord = bits[node];
-    const auto left = static_cast<uint64_t>(remaining);
-    uint64_t perByte = inWord - ((inWord >> 1) & 0x5555555555555555u);
-    perByte = (perByte & 0x3333333333333333u) + ((perByte >> 2) & 0x3333333333333333u);
-    perByte = (perByte + (perByte >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-    const uint64_t upToByte = perByte * 0x0101010101010101u; // byte k: numbers in bytes 0 to k
-    // The byte holding it is the first whose sum exceeds what is left: count the bytes whose sum
-    // does not, each as the top bit of left + 128 - sum (sums and left are below 65).
-    constexpr uint64_t ones = 0x0101010101010101u;
-    const uint64_t notAboveInByte = ((left * ones) | (0x80u * ones)) - upToByte;
-    const uint64_t bytesBefore = (((notAboveInByte >> 7) & ones) * ones) >> 56;
-    const std::size_t offset = 8 * static_cast<std::size_t>(bytesBefore);
-    const auto before = static_cast<std::size_t>(((upToByte << 8) >> offset) & 0xFFu);
-    const auto byte = static_cast<std::size_t>((inWord >> offset) & 0xFFu);
-    return node * perWord + offset + selectInByte[byte][left - before];
+    // Then the remaining-th number in that word.
+    return node * perWord + BitSelect::inWord(bits[node], static_cast<unsigned>(remaining));
 }
 
 } // namespace korvum

@@ -346,6 +346,14 @@ ShapeIndexed::ReductionCopy ShapeIndexed::copyForReduction() const {
     for (std::size_t number = 0; number < copy.triangles.size(); ++number) {
         if (number + ahead < copy.triangles.size()) {
             Platform::prefetch(copy.triangles[number + ahead]);
+            if (recorded) {
+                for (int i = 0; i < 3; ++i) {
+                    const std::size_t slot = cornerSlots[3 * (number + ahead) + i];
+                    if (slot != PointsIndex::absent) {
+                        reducer.prefetchList(numberOfSlot[slot]);
+                    }
+                }
+            }
         }
         const Triangle* t = copy.triangles[number];
         reducer.addTriangle(t->isOwned());

@@ -532,6 +532,8 @@ TEST(DetailReduction, ReductionIsTheStepByStepReductionOnTiesAndFins) {
     for (bool toMiddle : {true, false}) {
         expectReductionAsStepByStep([]() { return grid(12); }, {0.5f, 0.5f, 0.3f}, toMiddle, "grid");
         expectReductionAsStepByStep([]() { return bumpySphere(16); }, {0.5f, 0.5f, 0.5f}, toMiddle, "sphere");
+        // Finer: collapses make lists outgrow the room they were given.
+        expectReductionAsStepByStep([]() { return bumpySphere(24); }, {0.2f, 0.5f}, toMiddle, "finer sphere");
         // The tetrahedron whose collapse leaves a fin, and a triangle whose corners all merged
         // (no nearest corner: the failure messages and the end after repeated failures).
         expectReductionAsStepByStep(
