@@ -26,7 +26,8 @@ void expectEveryBitFound(uint64_t word) {
         ASSERT_EQ(positions[k], BitSelect::byBytes(word, k)) << std::hex << word << std::dec << " k " << k;
         ASSERT_EQ(positions[k], BitSelect::inWord(word, k)) << std::hex << word << std::dec << " k " << k;
         if (BitSelect::hasDeposit()) {
-            ASSERT_EQ(positions[k], BitSelect::byDeposit(word, k)) << std::hex << word << std::dec << " k " << k;
+            ASSERT_EQ(positions[k], BitSelect::byDeposit(word, k))
+                << std::hex << word << std::dec << " k " << k;
         }
     }
 }
@@ -34,10 +35,10 @@ void expectEveryBitFound(uint64_t word) {
 
 TEST(BitSelect, FindsEveryBitWhateverTheBytesHold) {
     // Bytes full, empty, alternating and lone bits, at both ends of the word.
-    for (const uint64_t word : {~uint64_t{0}, uint64_t{1}, uint64_t{1} << 63, uint64_t{0x8000000000000001u},
-                                uint64_t{0xAAAAAAAAAAAAAAAAu}, uint64_t{0x00000000000000FFu},
-                                uint64_t{0xFF00000000000000u}, uint64_t{0x0123456789ABCDEFu},
-                                uint64_t{0xF0F0F0F00F0F0F0Fu}, uint64_t{0x0000010000800000u}}) {
+    for (const uint64_t word :
+         {~uint64_t{0}, uint64_t{1}, uint64_t{1} << 63, uint64_t{0x8000000000000001u},
+          uint64_t{0xAAAAAAAAAAAAAAAAu}, uint64_t{0x00000000000000FFu}, uint64_t{0xFF00000000000000u},
+          uint64_t{0x0123456789ABCDEFu}, uint64_t{0xF0F0F0F00F0F0F0Fu}, uint64_t{0x0000010000800000u}}) {
         expectEveryBitFound(word);
     }
     std::mt19937_64 generator(11);
