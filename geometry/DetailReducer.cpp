@@ -95,13 +95,9 @@ void DetailReducer::append(uint32_t point, uint32_t triangle) {
     if (node.size == node.capacity) {
         // Moves to a run twice as long at the end of the arena; an old run is left unused.
         const auto begin = static_cast<uint32_t>(arena.size());
-        const uint32_t* old = listBegin(point);
         node.capacity = std::max<uint32_t>(8, 2 * node.capacity);
         arena.resize(arena.size() + node.capacity);
-        if (node.begin != inlineList) {
-            old = arena.data() + node.begin; // the arena may have moved
-        }
-        std::copy_n(old, node.size, arena.begin() + begin);
+        std::copy_n(listBegin(point), node.size, arena.begin() + begin); // after the arena moved
         node.begin = begin;
     }
     listBegin(point)[node.size++] = triangle;

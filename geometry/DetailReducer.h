@@ -76,10 +76,7 @@ public:
         const Point& p = values[point];
         return {p.x, p.y, p.z, p.w};
     }
-    std::span<const uint32_t> listOf(uint32_t point) const {
-        const Node& node = nodes[point];
-        return {node.begin == inlineList ? node.entries : arena.data() + node.begin, node.size};
-    }
+    std::span<const uint32_t> listOf(uint32_t point) const { return {listBegin(point), nodes[point].size}; }
     Nearest nearestOf(uint32_t point) const {
         const Node& node = nodes[point];
         return node.nearest == unknown ? Nearest{} : Nearest{node.nearest, node.distance, true};
@@ -138,9 +135,12 @@ private:
         void offer(uint32_t candidate, const Point& value, const Point& center, float candidateSquared);
     };
 
-    uint32_t* listBegin(uint32_t point) {
-        Node& node = nodes[point];
+    const uint32_t* listBegin(uint32_t point) const {
+        const Node& node = nodes[point];
         return node.begin == inlineList ? node.entries : arena.data() + node.begin;
+    }
+    uint32_t* listBegin(uint32_t point) {
+        return const_cast<uint32_t*>(static_cast<const DetailReducer*>(this)->listBegin(point));
     }
     // What ShapeNode::getMinDistancePointExcluded answers for the node's own point.
     const Node& nearestCorner(uint32_t point);
