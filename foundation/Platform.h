@@ -38,8 +38,12 @@ public:
                                         const std::function<bool(std::string_view)>& pieceHandler,
                                         std::string& error);
 
-    // A hint that the memory at address is read soon.
-    static void prefetch(const void* address) { __builtin_prefetch(address); }
+    // A hint that the memory at address is read soon. The empty statement keeps a function that
+    // does nothing but give hints from passing for one without effects, whose calls GCC removes.
+    static void prefetch(const void* address) {
+        __builtin_prefetch(address);
+        asm volatile("" : : "r"(address));
+    }
 };
 
 } // namespace korvum

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/Platform.h"
+
 namespace korvum {
 
 // An open-addressing hash map (linear probing, power-of-two capacity) for small trivially
@@ -25,6 +27,8 @@ public:
     }
     const Value* find(const Key& key) const { return const_cast<FlatHashMap*>(this)->find(key); }
     bool contains(const Key& key) const { return find(key) != nullptr; }
+    // Asks the processor to start loading the slot where a lookup of key begins (a hint).
+    void prefetch(const Key& key) const { Platform::prefetch(&slots[homeOf(key)]); }
 
     // Inserts or replaces the value of key.
     void assign(const Key& key, const Value& value) {

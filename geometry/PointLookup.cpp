@@ -1,7 +1,5 @@
 #include "geometry/PointLookup.h"
 
-#include <bit>
-
 namespace korvum {
 
 namespace {
@@ -38,11 +36,6 @@ bool isFinite(const Vector4D& p) {
 }
 } // namespace
 
-PointLookup::Bits PointLookup::bitsOf(const Vector4D& p) {
-    return Bits{{std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.y), std::bit_cast<uint32_t>(p.z),
-                 std::bit_cast<uint32_t>(p.w)}};
-}
-
 PointLookup::Neighbourhood PointLookup::neighbourhoodOf(const Vector4D& p) {
     Neighbourhood around;
     around.finite = isFinite(p);
@@ -66,9 +59,12 @@ PointLookup::Neighbourhood PointLookup::neighbourhoodOf(const Vector4D& p) {
     return around;
 }
 
-bool PointLookup::mayMatch(const Neighbourhood& around) const {
+bool PointLookup::mayMatch(const Neighbourhood& around) {
     if (unusualKey || !around.finite) {
         return true;
+    }
+    if (gridBits.empty()) {
+        return false; // no key yet
     }
     const auto& candidates = around.candidates;
     const auto& counts = around.counts;
@@ -77,6 +73,11 @@ bool PointLookup::mayMatch(const Neighbourhood& around) const {
             for (int c = 0; c < counts[2]; ++c) {
                 for (int d = 0; d < counts[3]; ++d) {
                     const Cell cell{{candidates[0][a], candidates[1][b], candidates[2][c], candidates[3][d]}};
+                    const std::size_t bit = gridBitOf(cell);
+                    if ((gridBits[bit / 64] >> (bit % 64) & 1u) == 0) {
+                        continue;
+                    }
+                    flushGrid();
                     if (grid.contains(cell)) {
                         return true;
                     }
@@ -94,8 +95,49 @@ void PointLookup::addToGrid(const Neighbourhood& around) {
     }
     const Cell cell{
         {around.candidates[0][0], around.candidates[1][0], around.candidates[2][0], around.candidates[3][0]}};
-    bool inserted = false;
-    ++grid.findOrInsert(cell, inserted);
+    queuedCells.push_back(cell);
+    const std::size_t cells = grid.size() + queuedCells.size(); // at most
+    if (16 * cells > 64 * gridBits.size()) {
+        resizeGridBits(2 * cells);
+    }
+    const std::size_t bit = gridBitOf(cell);
+    gridBits[bit / 64] |= uint64_t{1} << (bit % 64);
+    constexpr std::size_t batch = 32;
+    if (queuedCells.size() == batch) {
+        flushGrid();
+    }
+}
+
+void PointLookup::flushGrid() {
+    if (queuedCells.empty()) {
+        return;
+    }
+    grid.reserve(grid.size() + queuedCells.size());
+    for (const Cell& cell : queuedCells) {
+        grid.prefetch(cell);
+    }
+    for (const Cell& cell : queuedCells) {
+        bool inserted = false;
+        ++grid.findOrInsert(cell, inserted);
+    }
+    queuedCells.clear();
+}
+
+void PointLookup::resizeGridBits(std::size_t cells) {
+    // Sixteen bits or more per neighbourhood: a neighbourhood without keys finds its bit set by
+    // chance one time in sixteen or less.
+    std::size_t bits = 4096;
+    gridBitShift = 52;
+    while (bits < 16 * cells) {
+        bits *= 2;
+        --gridBitShift;
+    }
+    flushGrid();
+    gridBits.assign(bits / 64, 0);
+    grid.forEach([this](const Cell& cell, uint32_t) {
+        const std::size_t bit = gridBitOf(cell);
+        gridBits[bit / 64] |= uint64_t{1} << (bit % 64);
+    });
 }
 
 std::size_t PointLookup::append(const Vector4D& p, const Neighbourhood& around) {
@@ -198,12 +240,18 @@ void PointLookup::clear() {
     tree.clear();
     exactKeys.clear();
     grid.clear();
+    std::vector<uint64_t>().swap(gridBits);
+    std::vector<Cell>().swap(queuedCells);
+    gridBitShift = 64;
     unusualKey = false;
 }
 
 void PointLookup::reserve(std::size_t count) {
     keys.reserve(count);
     grid.reserve(count);
+    if (16 * count > 64 * gridBits.size()) {
+        resizeGridBits(count);
+    }
 }
 
 } // namespace korvum

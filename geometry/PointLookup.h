@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,13 @@ public:
     ShapeNode* find(const Vector4D& p);
     // The node slot of the key equal to p, or of the new key p (created set) for the caller to fill.
     ShapeNode*& findOrAdd(const Vector4D& p, bool& created);
+    // Asks the processor to start loading the slot of the table of exact keys that a lookup of p
+    // a few steps ahead reads first (a hint; nothing changes).
+    void prefetch(const Vector4D& p) const {
+        if (exactAnswers > keys.size()) {
+            exactKeys.prefetch(bitsOf(p));
+        }
+    }
     void clear();
     void reserve(std::size_t keys);
 
@@ -66,11 +74,22 @@ private:
         int counts[4] = {};
     };
 
-    static Bits bitsOf(const Vector4D& p);
+    static Bits bitsOf(const Vector4D& p) {
+        return Bits{{std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.y), std::bit_cast<uint32_t>(p.z),
+                     std::bit_cast<uint32_t>(p.w)}};
+    }
     static Neighbourhood neighbourhoodOf(const Vector4D& p);
     // Whether some key may equal the point; false is certain.
-    bool mayMatch(const Neighbourhood& around) const;
+    bool mayMatch(const Neighbourhood& around);
     void addToGrid(const Neighbourhood& around);
+    // The bit of a neighbourhood in gridBits.
+    std::size_t gridBitOf(const Cell& cell) const {
+        return static_cast<std::size_t>((BitsHash{}(cell)*0x9E3779B97F4A7C15ull) >> gridBitShift);
+    }
+    // Sizes gridBits for that many neighbourhoods and sets the bits of those in the grid.
+    void resizeGridBits(std::size_t cells);
+    // Puts the queued neighbourhoods into the grid.
+    void flushGrid();
     // Puts the queued keys into the tree, in order.
     void flush();
     std::size_t append(const Vector4D& p, const Neighbourhood& around);
@@ -88,7 +107,14 @@ private:
     std::size_t exactKeyCount = 0;
     std::size_t exactAnswers = 0;               // lookups the table answered
     FlatHashMap<Cell, uint32_t, BitsHash> grid; // number of keys per neighbourhood
-    bool unusualKey = false;                    // a key with a non-finite component: only the tree can answer
+    // One bit per hash of a neighbourhood, set for those of the keys: a clear bit answers for a
+    // neighbourhood without a probe of the grid, whose table outgrows the caches long before
+    // these bits do. The neighbourhoods of new keys wait in a queue and enter the grid a batch
+    // at a time, so that the loads of a batch overlap, or when a set bit needs the grid.
+    std::vector<uint64_t> gridBits;
+    unsigned gridBitShift = 64;
+    std::vector<Cell> queuedCells;
+    bool unusualKey = false; // a key with a non-finite component: only the tree can answer
 };
 
 } // namespace korvum

@@ -14,7 +14,27 @@ ShapeIndexed::ShapeIndexed(const Shape& source, float factor) {
     // A closed mesh has about half as many points as triangles.
     reserve(source.getTriangleCount() / 2 + 3);
     // As copyTriangles would, without a private copy of each point that the merge would mostly free.
-    for (const Triangle* t : source.getTriangles()) {
+    // The source's triangles and points lie anywhere in memory and the lookups land anywhere in
+    // their table, so what the copy of a triangle reads first is asked for in stages ahead of it,
+    // each stage reading what the one before loaded: the triangle, its corners, then the table
+    // slots their values lead to.
+    const std::vector<const Triangle*> triangles(source.getTriangles().begin(), source.getTriangles().end());
+    const std::size_t count = triangles.size();
+    for (std::size_t number = 0; number < count; ++number) {
+        if (number + 24 < count) {
+            Platform::prefetch(triangles[number + 24]);
+        }
+        if (number + 16 < count) {
+            for (int i = 0; i < 3; ++i) {
+                Platform::prefetch(triangles[number + 16]->getPoint(i));
+            }
+        }
+        if (number + 8 < count) {
+            for (int i = 0; i < 3; ++i) {
+                pointsTree.prefetch(*triangles[number + 8]->getPoint(i));
+            }
+        }
+        const Triangle* t = triangles[number];
         auto* copy = new Triangle(Triangle::WithoutPoints{}, t->getMaterial(), t->getPointNormal(0),
                                   t->getPointNormal(1), t->getPointNormal(2));
         copy->setTagged(t->isTagged());
@@ -125,6 +145,7 @@ void ShapeIndexed::addTriangleAt(Triangle* t, const Vector4D& a, const Vector4D&
 void ShapeIndexed::addTriangleAt(Triangle* t, const Vector4D* const corners[3], ShapeNode* nodes[3]) {
     lookupTree();
     indexesComputed = false;
+    // All three lookups before the links, so that the loads of one corner overlap those of the next.
     for (int i = 0; i < 3; ++i) {
         if (nodes[i] == nullptr) {
             bool isNew = false;
@@ -135,6 +156,8 @@ void ShapeIndexed::addTriangleAt(Triangle* t, const Vector4D* const corners[3], 
             }
             nodes[i] = found;
         }
+    }
+    for (int i = 0; i < 3; ++i) {
         t->linkPoint(i, nodes[i]->getCenter());
         nodes[i]->addLinkedTriangle(t);
     }

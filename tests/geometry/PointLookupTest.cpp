@@ -18,7 +18,8 @@ using korvum::ShapeNode;
 namespace {
 // Points in clusters of near-equal values: bit-for-bit repeats, values within the equality
 // tolerance on either side of each other (and so of the tree's planes), values just outside it,
-// zeros, negative values and a few points along a line (a deep tree).
+// zeros, negative values, a few points along a line (a deep tree) and values near the newest
+// cluster's centre (a key added just before).
 std::vector<Vector4D> clusteredPoints(unsigned seed, int count) {
     std::mt19937 generator(seed);
     std::uniform_real_distribution<float> coordinate(-50.0f, 50.0f);
@@ -26,7 +27,7 @@ std::vector<Vector4D> clusteredPoints(unsigned seed, int count) {
     std::vector<Vector4D> points;
     std::vector<Vector4D> centres;
     for (int i = 0; i < count; ++i) {
-        const unsigned kind = generator() % 8;
+        const unsigned kind = generator() % 9;
         if (centres.empty() || kind == 0) {
             Vector4D centre(coordinate(generator), coordinate(generator), coordinate(generator), 1.0f);
             if (generator() % 5 == 0) {
@@ -34,6 +35,10 @@ std::vector<Vector4D> clusteredPoints(unsigned seed, int count) {
             }
             centres.push_back(centre);
             points.push_back(centre);
+        } else if (kind == 8) {
+            Vector4D p = centres.back();
+            p.x *= 1.0f + nudge(generator);
+            points.push_back(p);
         } else if (kind == 1) {
             const float t = static_cast<float>(i);
             points.emplace_back(t, t, t, 1.0f);
@@ -66,6 +71,9 @@ TEST(PointLookup, AnswersAsTheOctreeFedInTheSameOrder) {
             std::deque<ShapeNode> nodes(points.size());
             Octree<int> reference;
             PointLookup lookup;
+            if (seed == 3) {
+                lookup.reserve(points.size()); // the grid's bits sized up front instead of as it grows
+            }
             int merged = 0;
             for (std::size_t i = 0; i < points.size(); ++i) {
                 bool referenceCreated = false;
