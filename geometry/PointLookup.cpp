@@ -1,5 +1,8 @@
 #include "geometry/PointLookup.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace korvum {
 
 namespace {
@@ -73,8 +76,7 @@ bool PointLookup::mayMatch(const Neighbourhood& around) {
             for (int c = 0; c < counts[2]; ++c) {
                 for (int d = 0; d < counts[3]; ++d) {
                     const Cell cell{{candidates[0][a], candidates[1][b], candidates[2][c], candidates[3][d]}};
-                    const std::size_t bit = gridBitOf(cell);
-                    if ((gridBits[bit / 64] >> (bit % 64) & 1u) == 0) {
+                    if (!hasGridBit(cell)) {
                         continue;
                     }
                     flushGrid();
@@ -100,8 +102,7 @@ void PointLookup::addToGrid(const Neighbourhood& around) {
     if (16 * cells > 64 * gridBits.size()) {
         resizeGridBits(2 * cells);
     }
-    const std::size_t bit = gridBitOf(cell);
-    gridBits[bit / 64] |= uint64_t{1} << (bit % 64);
+    setGridBit(cell);
     constexpr std::size_t batch = 32;
     if (queuedCells.size() == batch) {
         flushGrid();
@@ -126,18 +127,11 @@ void PointLookup::flushGrid() {
 void PointLookup::resizeGridBits(std::size_t cells) {
     // Sixteen bits or more per neighbourhood: a neighbourhood without keys finds its bit set by
     // chance one time in sixteen or less.
-    std::size_t bits = 4096;
-    gridBitShift = 52;
-    while (bits < 16 * cells) {
-        bits *= 2;
-        --gridBitShift;
-    }
+    const std::size_t bits = std::bit_ceil(std::max<std::size_t>(4096, 16 * cells));
+    gridBitShift = 64u - static_cast<unsigned>(std::countr_zero(bits));
     flushGrid();
     gridBits.assign(bits / 64, 0);
-    grid.forEach([this](const Cell& cell, uint32_t) {
-        const std::size_t bit = gridBitOf(cell);
-        gridBits[bit / 64] |= uint64_t{1} << (bit % 64);
-    });
+    grid.forEach([this](const Cell& cell, uint32_t) { setGridBit(cell); });
 }
 
 std::size_t PointLookup::append(const Vector4D& p, const Neighbourhood& around) {
@@ -169,9 +163,9 @@ void PointLookup::flush() {
 
 const uint32_t* PointLookup::findExactFirst(const Vector4D& p) {
     // Corners of a triangle soup repeat each point about six times, the position lines of a
-    // model file hardly ever: the table is asked first once it has answered more lookups than
-    // there are keys, which leaves a run of new points to the cheaper neighbourhood test.
-    if (exactAnswers <= keys.size()) {
+    // model file hardly ever: asking the table first only once it has answered more lookups than
+    // there are keys leaves a run of new points to the cheaper neighbourhood test.
+    if (!exactTableFirst()) {
         return nullptr;
     }
     flushExact();

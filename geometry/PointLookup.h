@@ -39,7 +39,7 @@ public:
     // Asks the processor to start loading the slot of the table of exact keys that a lookup of p
     // a few steps ahead reads first (a hint; nothing changes).
     void prefetch(const Vector4D& p) const {
-        if (exactAnswers > keys.size()) {
+        if (exactTableFirst()) {
             exactKeys.prefetch(bitsOf(p));
         }
     }
@@ -82,9 +82,17 @@ private:
     // Whether some key may equal the point; false is certain.
     bool mayMatch(const Neighbourhood& around);
     void addToGrid(const Neighbourhood& around);
-    // The bit of a neighbourhood in gridBits.
+    // The bit of a neighbourhood in gridBits, and setting it.
     std::size_t gridBitOf(const Cell& cell) const {
         return static_cast<std::size_t>((BitsHash{}(cell)*0x9E3779B97F4A7C15ull) >> gridBitShift);
+    }
+    bool hasGridBit(const Cell& cell) const {
+        const std::size_t bit = gridBitOf(cell);
+        return (gridBits[bit / 64] >> (bit % 64) & 1u) != 0;
+    }
+    void setGridBit(const Cell& cell) {
+        const std::size_t bit = gridBitOf(cell);
+        gridBits[bit / 64] |= uint64_t{1} << (bit % 64);
     }
     // Sizes gridBits for that many neighbourhoods and sets the bits of those in the grid.
     void resizeGridBits(std::size_t cells);
@@ -95,6 +103,9 @@ private:
     std::size_t append(const Vector4D& p, const Neighbourhood& around);
     // Puts the keys not yet in exactKeys there.
     void flushExact();
+    // Whether the table of exact keys is asked before the neighbourhoods: once it has answered
+    // more lookups than there are keys.
+    bool exactTableFirst() const { return exactAnswers > keys.size(); }
     // The key bit-for-bit equal to p from the table, when the table is worth asking before the
     // neighbourhoods; otherwise null.
     const uint32_t* findExactFirst(const Vector4D& p);
