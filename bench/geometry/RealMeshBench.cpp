@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <iostream>
 #include <unordered_set>
@@ -151,6 +152,59 @@ void BM_RealMeshoptSimplifyHalf(benchmark::State& state) {
     state.counters["left"] = static_cast<double>(used.size());
 }
 BENCHMARK(BM_RealMeshoptSimplifyHalf)->Apply(realMeshes);
+
+// The halving and meshoptimizer's simplifier timed in turn within each iteration, on the same
+// mesh: a shared machine's speed drifts by up to a third within seconds, and a ratio of two
+// separate runs carries that drift. Each iteration gives one ratio from two runs a few
+// milliseconds apart; the counters are medians over the iterations. The order alternates, so that
+// neither side always finds the caches the other left. The reported time is the halving's.
+void BM_RealHalvingOverMeshopt(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const real_mesh::Mesh& source = meshOf(state);
+    if (skipWithoutMeshes(state, source)) {
+        return;
+    }
+    const asteroid_mesh::FlatMesh mesh = asteroid_mesh::flatten(*indexedOf(source));
+    const std::size_t vertexCount = mesh.positions.size() / 3;
+    std::vector<uint32_t> result(mesh.indices.size());
+    auto simplify = [&] {
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(meshopt_simplify(result.data(), mesh.indices.data(), mesh.indices.size(),
+                                                  mesh.positions.data(), vertexCount, 3 * sizeof(float),
+                                                  mesh.indices.size() / 2, 1.0f, 0, nullptr));
+        benchmark::ClobberMemory();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    std::vector<double> halvings;
+    std::vector<double> simplifications;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        auto shape = indexedOf(source);
+        Random::restart();
+        const bool meshoptFirst = ratios.size() % 2 == 0;
+        const double meshoptBefore = meshoptFirst ? simplify() : 0.0;
+        const Clock::time_point start = Clock::now();
+        {
+            QuietOutput quiet;
+            benchmark::DoNotOptimize(shape->reduceDetail(0.5f));
+        }
+        const double halving = std::chrono::duration<double>(Clock::now() - start).count();
+        const double meshopt = meshoptFirst ? meshoptBefore : simplify();
+        state.SetIterationTime(halving);
+        halvings.push_back(halving);
+        simplifications.push_back(meshopt);
+        ratios.push_back(halving / meshopt);
+    }
+    auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const std::size_t n = values.size();
+        return n == 0 ? 0.0 : (values[(n - 1) / 2] + values[n / 2]) / 2.0;
+    };
+    state.counters["ratio"] = median(ratios);
+    state.counters["halvingMs"] = 1e3 * median(halvings);
+    state.counters["meshoptMs"] = 1e3 * median(simplifications);
+}
+BENCHMARK(BM_RealHalvingOverMeshopt)->Apply(realMeshes)->UseManualTime();
 
 // Building the indexed copy the reduction works on: copying every triangle and merging its points.
 void BM_RealIndexedCopy(benchmark::State& state) {
