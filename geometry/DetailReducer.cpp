@@ -461,19 +461,12 @@ void DetailReducer::removeRelinkedDuplicates(uint32_t survivor, std::size_t reli
     const uint32_t* listed = listBegin(survivor);
     const std::size_t size = nodes[survivor].size;
     for (std::size_t i = size - std::min(relinkedCount, size); i < size; ++i) {
-        // Nearly every triangle listed has the survivor as a corner: its own corners first, as
-        // those tell the triangles apart.
-        uint32_t mine[3] = {triangles[listed[i]].corner[0], triangles[listed[i]].corner[1],
-                            triangles[listed[i]].corner[2]};
-        if (mine[0] == survivor) {
-            std::swap(mine[0], mine[2]);
-        } else if (mine[1] == survivor) {
-            std::swap(mine[1], mine[2]);
-        }
+        const uint32_t* mine = triangles[listed[i]].corner;
         for (std::size_t j = 0; j < i; ++j) {
             const uint32_t* other = triangles[listed[j]].corner;
-            auto isCorner = [other](uint32_t c) { return c == other[0] || c == other[1] || c == other[2]; };
-            if (listed[j] != listed[i] && isCorner(mine[0]) && isCorner(mine[1]) && isCorner(mine[2])) {
+            if (listed[j] != listed[i] && std::all_of(mine, mine + 3, [other](uint32_t c) {
+                    return c == other[0] || c == other[1] || c == other[2];
+                })) {
                 // A triangle listed twice by the survivor is still removed once.
                 if (std::find(duplicates.begin(), duplicates.end(), listed[i]) == duplicates.end()) {
                     duplicates.push_back(listed[i]);
@@ -541,23 +534,16 @@ void DetailReducer::reviseNearest(uint32_t point, uint32_t removedPoint, uint32_
     if (answer.nearest == unknown) {
         return;
     }
+    if (answer.nearest == removedPoint || answer.nearest == survivor) {
+        forgetNearest(point);
+        return;
+    }
     // Every other corner stayed where it was: only the survivor can take the place of the
     // remembered corner, and only when it is no farther (the equality test, the expensive part,
     // only then). On an exact tie the list order decides, so work it out again.
     const Point& s = values[survivor];
     const Point& c = values[point];
     const float toSurvivor = distance3D(s, c);
-    if (answer.nearest == removedPoint || answer.nearest == survivor) {
-        // The remembered corner is gone or has moved. Every other candidate was no nearer than
-        // it was, so the survivor is the nearest when it is strictly nearer than that.
-        if (toSurvivor < answer.distance && !samePoint(s, c)) {
-            answer.nearest = survivor;
-            answer.distance = toSurvivor;
-        } else {
-            forgetNearest(point);
-        }
-        return;
-    }
     if (toSurvivor > answer.distance) {
         return;
     }
