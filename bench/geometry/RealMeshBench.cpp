@@ -157,7 +157,8 @@ BENCHMARK(BM_RealMeshoptSimplifyHalf)->Apply(realMeshes);
 // mesh: a shared machine's speed drifts by up to a third within seconds, and a ratio of two
 // separate runs carries that drift. Each iteration gives one ratio from two runs a few
 // milliseconds apart; the counters are medians over the iterations. The order alternates, so that
-// neither side always finds the caches the other left. The reported time is the halving's.
+// neither side always finds the caches the other left. The reported time is the halving's. The
+// indexed copy the halving works on is timed as well (copyMs, and copyRatio: copy ÷ halving).
 void BM_RealHalvingOverMeshopt(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const real_mesh::Mesh& source = meshOf(state);
@@ -175,11 +176,16 @@ void BM_RealHalvingOverMeshopt(benchmark::State& state) {
         benchmark::ClobberMemory();
         return std::chrono::duration<double>(Clock::now() - start).count();
     };
+    std::vector<double> copies;
     std::vector<double> halvings;
     std::vector<double> simplifications;
     std::vector<double> ratios;
+    std::vector<double> copyRatios;
     for (auto _ : state) {
-        auto shape = indexedOf(source);
+        const auto soup = real_mesh::toShape(source);
+        const Clock::time_point copyStart = Clock::now();
+        auto shape = std::make_unique<ShapeIndexed>(*soup, 1.0f);
+        const double copy = std::chrono::duration<double>(Clock::now() - copyStart).count();
         Random::restart();
         const bool meshoptFirst = ratios.size() % 2 == 0;
         const double meshoptBefore = meshoptFirst ? simplify() : 0.0;
@@ -191,9 +197,11 @@ void BM_RealHalvingOverMeshopt(benchmark::State& state) {
         const double halving = std::chrono::duration<double>(Clock::now() - start).count();
         const double meshopt = meshoptFirst ? meshoptBefore : simplify();
         state.SetIterationTime(halving);
+        copies.push_back(copy);
         halvings.push_back(halving);
         simplifications.push_back(meshopt);
         ratios.push_back(halving / meshopt);
+        copyRatios.push_back(copy / halving);
     }
     auto median = [](std::vector<double> values) {
         std::sort(values.begin(), values.end());
@@ -203,6 +211,8 @@ void BM_RealHalvingOverMeshopt(benchmark::State& state) {
     state.counters["ratio"] = median(ratios);
     state.counters["halvingMs"] = 1e3 * median(halvings);
     state.counters["meshoptMs"] = 1e3 * median(simplifications);
+    state.counters["copyMs"] = 1e3 * median(copies);
+    state.counters["copyRatio"] = median(copyRatios);
 }
 BENCHMARK(BM_RealHalvingOverMeshopt)->Apply(realMeshes)->UseManualTime();
 
