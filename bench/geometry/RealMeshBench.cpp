@@ -132,23 +132,42 @@ void BM_RealReduceDetailHalf(benchmark::State& state) {
 }
 BENCHMARK(BM_RealReduceDetailHalf)->Apply(realMeshes);
 
+// meshoptimizer's simplifier down to half the triangles of a real mesh's indexed copy.
+class MeshoptHalving {
+public:
+    explicit MeshoptHalving(const real_mesh::Mesh& source)
+        : mesh(asteroid_mesh::flatten(*indexedOf(source))), result(mesh.indices.size()) {}
+
+    // The indices written into result().
+    std::size_t run() {
+        const std::size_t written =
+            meshopt_simplify(result.data(), mesh.indices.data(), mesh.indices.size(), mesh.positions.data(),
+                             vertexCount(), 3 * sizeof(float), mesh.indices.size() / 2, 1.0f, 0, nullptr);
+        benchmark::DoNotOptimize(result.data());
+        benchmark::ClobberMemory();
+        return written;
+    }
+    std::size_t vertexCount() const { return mesh.positions.size() / 3; }
+    const std::vector<uint32_t>& indices() const { return result; }
+
+private:
+    asteroid_mesh::FlatMesh mesh;
+    std::vector<uint32_t> result;
+};
+
 void BM_RealMeshoptSimplifyHalf(benchmark::State& state) {
     const real_mesh::Mesh& source = meshOf(state);
     if (skipWithoutMeshes(state, source)) {
         return;
     }
-    const asteroid_mesh::FlatMesh mesh = asteroid_mesh::flatten(*indexedOf(source));
-    const std::size_t vertexCount = mesh.positions.size() / 3;
-    std::vector<uint32_t> result(mesh.indices.size());
+    MeshoptHalving halving(source);
     std::size_t written = 0;
     for (auto _ : state) {
-        written =
-            meshopt_simplify(result.data(), mesh.indices.data(), mesh.indices.size(), mesh.positions.data(),
-                             vertexCount, 3 * sizeof(float), mesh.indices.size() / 2, 1.0f, 0, nullptr);
-        benchmark::DoNotOptimize(result.data());
+        written = halving.run();
     }
+    const std::vector<uint32_t>& result = halving.indices();
     std::unordered_set<uint32_t> used(result.begin(), result.begin() + static_cast<std::ptrdiff_t>(written));
-    state.counters["points"] = static_cast<double>(vertexCount);
+    state.counters["points"] = static_cast<double>(halving.vertexCount());
     state.counters["left"] = static_cast<double>(used.size());
 }
 BENCHMARK(BM_RealMeshoptSimplifyHalf)->Apply(realMeshes);
@@ -165,15 +184,10 @@ void BM_RealHalvingOverMeshopt(benchmark::State& state) {
     if (skipWithoutMeshes(state, source)) {
         return;
     }
-    const asteroid_mesh::FlatMesh mesh = asteroid_mesh::flatten(*indexedOf(source));
-    const std::size_t vertexCount = mesh.positions.size() / 3;
-    std::vector<uint32_t> result(mesh.indices.size());
-    auto simplify = [&] {
+    MeshoptHalving meshoptHalving(source);
+    auto simplify = [&meshoptHalving] {
         const Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(meshopt_simplify(result.data(), mesh.indices.data(), mesh.indices.size(),
-                                                  mesh.positions.data(), vertexCount, 3 * sizeof(float),
-                                                  mesh.indices.size() / 2, 1.0f, 0, nullptr));
-        benchmark::ClobberMemory();
+        meshoptHalving.run();
         return std::chrono::duration<double>(Clock::now() - start).count();
     };
     std::vector<double> copies;
