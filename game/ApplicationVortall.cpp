@@ -632,21 +632,27 @@ void ApplicationVortall::respawnEnemy(Enemy& enemy, const Vector4D& camera, cons
 }
 
 bool ApplicationVortall::isColliding(PhysicalObject* object, Vector4D& point, Vector4D& direction, float dt) {
+    const Vector4D objectPosition = object->getPosition();
     for (Bullet& bullet : bullets) {
         if (!bullet.isAlive) {
             continue;
         }
-        Vector4D offset = object->getPosition() - bullet.getPosition();
+        Vector4D offset = objectPosition - bullet.getPosition();
         Vector4D travel = bullet.speed;
         const float speed = travel.norm3D();
         const float sweep = speed * dt;
+        const float reach = bullet.radius + object->radius;
+        // A hit lies within sweep + reach along the path and within reach across it, so within
+        // sqrt(2) * (sweep + reach) of the object: most bullets are rejected here, cheaply.
+        if (offset.scal3D(offset) > 2.0f * (sweep + reach) * (sweep + reach)) {
+            continue;
+        }
         // Behind its position the sphere sweeps only the path the bullet has really flown: a
         // bullet fired since the last step has flown none, and must not hit the ship that
         // fired it (on a slow server the step would reach back past the muzzle).
         const float flown = std::min(sweep, speed * bullet.age);
         travel.normalize3D();
         const float along = offset.scal3D(travel);
-        const float reach = bullet.radius + object->radius;
         if (along < -flown - reach || along > sweep + reach) {
             continue;
         }
