@@ -193,15 +193,15 @@ ShapeNode* PointLookup::find(const Vector4D& p) {
     return tree.get(p, index) ? keys[index].node : nullptr;
 }
 
-ShapeNode*& PointLookup::findOrAdd(const Vector4D& p, bool& created) {
+uint32_t PointLookup::findOrAddKey(const Vector4D& p, bool& created) {
     created = false;
     if (const uint32_t* exact = findExactFirst(p)) {
-        return keys[*exact].node;
+        return *exact;
     }
     const Neighbourhood around = neighbourhoodOf(p);
     if (!mayMatch(around)) {
         created = true;
-        return keys[append(p, around)].node; // queued: no key can equal it
+        return static_cast<uint32_t>(append(p, around)); // queued: no key can equal it
     }
     flushExact();
     // The entry of p's bits is made at once, to be filled in if p becomes a key (nothing else
@@ -210,20 +210,20 @@ ShapeNode*& PointLookup::findOrAdd(const Vector4D& p, bool& created) {
     uint32_t& exact = exactKeys.findOrInsert(bitsOf(p), inserted);
     if (!inserted) {
         ++exactAnswers;
-        return keys[exact].node;
+        return exact;
     }
     flush();
     uint32_t& slot = tree.findOrAdd(p, created);
     if (!created) {
         exactKeys.erase(bitsOf(p)); // equal to a key with other bits
-        return keys[slot].node;
+        return slot;
     }
     slot = static_cast<uint32_t>(keys.size());
     const std::size_t index = append(p, around);
     exact = static_cast<uint32_t>(index);
     exactKeyCount = keys.size();
     treeKeys = keys.size();
-    return keys[index].node;
+    return exact;
 }
 
 void PointLookup::clear() {

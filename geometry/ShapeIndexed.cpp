@@ -1,6 +1,7 @@
 #include "geometry/ShapeIndexed.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "foundation/Log.h"
@@ -11,15 +12,28 @@
 namespace korvum {
 
 ShapeIndexed::ShapeIndexed(const Shape& source, float factor) {
-    // A closed mesh has about half as many points as triangles.
-    reserve(source.getTriangleCount() / 2 + 3);
-    // As copyTriangles would, without a private copy of each point that the merge would mostly free.
-    // The source's triangles and points lie anywhere in memory and the lookups land anywhere in
-    // their table, so what the copy of a triangle reads first is asked for in stages ahead of it,
-    // each stage reading what the one before loaded: the triangle, its corners, then the table
-    // slots their values lead to.
+    // The merges of addTriangleAt, made in passes that each walk their arrays in order: the
+    // corners' keys first, then the nodes in key order, then the links and the nodes' lists.
+    // A node and its list are so written once each, one after another, instead of at every
+    // corner around them wherever the triangle order leads.
+    std::vector<uint32_t> valences;
+    const std::vector<Triangle*> copies = copyTrianglesAndKeys(source, valences);
+    linkCopies(copies, valences);
+    reduceDetail(factor);
+}
+
+std::vector<Triangle*> ShapeIndexed::copyTrianglesAndKeys(const Shape& source,
+                                                          std::vector<uint32_t>& valences) {
     const std::vector<const Triangle*> triangles(source.getTriangles().begin(), source.getTriangles().end());
     const std::size_t count = triangles.size();
+    reserve(count / 2 + 3); // a closed mesh has about half as many points as triangles
+    cornerSlots.reserve(3 * count);
+    valences.reserve(count / 2 + 3);
+    std::vector<Triangle*> copies;
+    copies.reserve(count);
+    // The source's triangles and points lie anywhere in memory and the lookups land anywhere in
+    // their table: what the copy of a triangle reads first is asked for in stages ahead of it,
+    // each stage reading what the one before loaded.
     for (std::size_t number = 0; number < count; ++number) {
         if (number + 24 < count) {
             Platform::prefetch(triangles[number + 24]);
@@ -38,9 +52,53 @@ ShapeIndexed::ShapeIndexed(const Shape& source, float factor) {
         auto* copy = new Triangle(Triangle::WithoutPoints{}, t->getMaterial(), t->getPointNormal(0),
                                   t->getPointNormal(1), t->getPointNormal(2));
         copy->setTagged(t->isTagged());
-        addTriangleAt(copy, *t->getPoint(0), *t->getPoint(1), *t->getPoint(2));
+        modelNormals = modelNormals || copy->hasNormals();
+        appendTriangle(copy);
+        copies.push_back(copy);
+        for (int i = 0; i < 3; ++i) {
+            bool created = false;
+            const uint32_t key = pointsTree.findOrAddKey(*t->getPoint(i), created);
+            if (created) {
+                valences.push_back(0);
+            }
+            ++valences[key];
+            cornerSlots.push_back(key);
+        }
     }
-    reduceDetail(factor);
+    return copies;
+}
+
+void ShapeIndexed::linkCopies(const std::vector<Triangle*>& copies, const std::vector<uint32_t>& valences) {
+    // A node per key, in key order: a key's number is its node's slot.
+    const auto keyCount = static_cast<uint32_t>(valences.size());
+    std::vector<Vector4D*> points(keyCount);
+    for (uint32_t key = 0; key < keyCount; ++key) {
+        ShapeNode* node = pointsIndex.add(std::make_unique<Vector4D>(pointsTree.pointOfKey(key)));
+        node->setIndex(static_cast<int>(key));
+        pointsTree.nodeOfKey(key) = node;
+        points[key] = node->getCenter();
+    }
+    // Every node's list, side by side in key order: the triangles around the point in list
+    // order, a triangle once per corner at the point.
+    std::vector<uint32_t> listEnds(keyCount);
+    uint32_t end = 0;
+    for (uint32_t key = 0; key < keyCount; ++key) {
+        listEnds[key] = end;
+        end += valences[key];
+    }
+    std::vector<Triangle*> lists(cornerSlots.size());
+    for (std::size_t corner = 0; corner < cornerSlots.size(); ++corner) {
+        const uint32_t key = cornerSlots[corner];
+        Triangle* copy = copies[corner / 3];
+        copy->linkPoint(static_cast<int>(corner % 3), points[key]);
+        lists[listEnds[key]++] = copy;
+    }
+    const std::span<Triangle* const> all(lists);
+    uint32_t begin = 0;
+    for (uint32_t key = 0; key < keyCount; ++key) {
+        pointsIndex.nodeInSlot(key)->assignTriangles(all.subspan(begin, valences[key]));
+        begin += valences[key];
+    }
 }
 
 ShapeIndexed::~ShapeIndexed() {

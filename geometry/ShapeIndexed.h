@@ -94,6 +94,12 @@ private:
         std::vector<Triangle*> triangles; // by triangle number
     };
     ReductionCopy copyForReduction() const;
+    // The indexed copy's first pass: a copy of each of the source's triangles, without points, in
+    // the list, and the key of each corner in cornerSlots; the triangles around each key counted
+    // in valences.
+    std::vector<Triangle*> copyTrianglesAndKeys(const Shape& source, std::vector<uint32_t>& valences);
+    // Its second: the nodes of the keys, the copies linked to their points and the nodes' lists.
+    void linkCopies(const std::vector<Triangle*>& copies, const std::vector<uint32_t>& valences);
     // Relinks, moves, removes and frees as the reduction on the copy did.
     void takeOverReduction(ReductionCopy& copy);
     // The value lookup, rebuilt from the live points after removals or moves.

@@ -387,7 +387,7 @@ std::string describe(const ShapeIndexed& shape) {
 }
 } // namespace
 
-TEST(ShapeIndexed, AddingAtCornerValuesMergesAsAddingCopiesDoes) {
+TEST(ShapeIndexed, AddingAtCornerValuesAndTheIndexedCopyMergeAsAddingCopiesDoes) {
     // Tolerant merges, a merge missed by the descent, two equal corners of one triangle, normals.
     const Vector4D corners[][3] = {
         {Vector4D(10, 10, 10, 1), Vector4D(10.0005f, 20, 20, 1), Vector4D(30, 5, 1, 1)},
@@ -399,24 +399,37 @@ TEST(ShapeIndexed, AddingAtCornerValuesMergesAsAddingCopiesDoes) {
     const Vector4D normal(0, 0, 1, 0);
     ShapeIndexed copied;
     ShapeIndexed atValues;
+    Shape soup;
     for (const auto& c : corners) {
         const bool withNormals = &c == &corners[1];
         const Vector4D* n = withNormals ? &normal : nullptr;
         copied.addTriangle(new Triangle(c[0], c[1], c[2], nullptr, n, nullptr, n));
         atValues.addTriangleAt(new Triangle(Triangle::WithoutPoints{}, nullptr, n, nullptr, n), c[0], c[1],
                                c[2]);
+        soup.addTriangle(new Triangle(c[0], c[1], c[2], nullptr, n, nullptr, n));
     }
+    ShapeIndexed indexedCopy(soup, 1.0f);
     EXPECT_EQ(7u, copied.getPointCount());
     EXPECT_EQ(7u, atValues.getPointCount());
     EXPECT_EQ(describe(copied), describe(atValues));
+    EXPECT_EQ(describe(copied), describe(indexedCopy));
     EXPECT_EQ("", findInconsistency(atValues));
-    copied.computeIndexes();
-    atValues.computeIndexes();
-    std::vector<Vector4D> copiedNormals;
-    std::vector<Vector4D> atValuesNormals;
-    copied.forEachNode([&](const ShapeNode* node) { copiedNormals.push_back(node->getNormal()); });
-    atValues.forEachNode([&](const ShapeNode* node) { atValuesNormals.push_back(node->getNormal()); });
-    EXPECT_EQ(copiedNormals, atValuesNormals);
+    EXPECT_EQ("", findInconsistency(indexedCopy));
+    // Normals and corner indexes: those of the node lists, or of the recorded corners.
+    auto normalsAndCorners = [](ShapeIndexed& shape) {
+        shape.computeIndexes();
+        std::ostringstream out;
+        shape.forEachNode([&out](const ShapeNode* node) { out << node->getNormal() << ' '; });
+        std::vector<uint32_t> corners(3 * shape.getTriangleCount());
+        shape.writeCornerIndexes(corners.data());
+        for (uint32_t index : corners) {
+            out << index << ' ';
+        }
+        return out.str();
+    };
+    const std::string expected = normalsAndCorners(copied);
+    EXPECT_EQ(expected, normalsAndCorners(atValues));
+    EXPECT_EQ(expected, normalsAndCorners(indexedCopy));
 }
 
 TEST(ShapeIndexed, IndexedCopyKeepsNormalsMaterialAndTag) {
