@@ -38,7 +38,6 @@ public:
     ShapeNode*& findOrAdd(const Vector4D& p, bool& created) { return keys[findOrAddKey(p, created)].node; }
     // The same by number: keys are numbered 0, 1, ... in the order they were made.
     uint32_t findOrAddKey(const Vector4D& p, bool& created);
-    std::size_t keyCount() const { return keys.size(); }
     const Vector4D& pointOfKey(uint32_t key) const { return keys[key].point; }
     ShapeNode*& nodeOfKey(uint32_t key) { return keys[key].node; }
     // Asks the processor to start loading the slot of the table of exact keys that a lookup of p
