@@ -27,7 +27,6 @@ std::vector<Triangle*> ShapeIndexed::copyTrianglesAndKeys(const Shape& source,
     const std::vector<const Triangle*> triangles(source.getTriangles().begin(), source.getTriangles().end());
     const std::size_t count = triangles.size();
     reserve(count / 2 + 3); // a closed mesh has about half as many points as triangles
-    cornerSlots.reserve(3 * count);
     valences.reserve(count / 2 + 3);
     std::vector<Triangle*> copies;
     copies.reserve(count);
@@ -93,11 +92,11 @@ void ShapeIndexed::linkCopies(const std::vector<Triangle*>& copies, const std::v
         copy->linkPoint(static_cast<int>(corner % 3), points[key]);
         lists[listEnds[key]++] = copy;
     }
+    // The scatter left each list end where its list stops.
     const std::span<Triangle* const> all(lists);
-    uint32_t begin = 0;
     for (uint32_t key = 0; key < keyCount; ++key) {
-        pointsIndex.nodeInSlot(key)->assignTriangles(all.subspan(begin, valences[key]));
-        begin += valences[key];
+        pointsIndex.nodeInSlot(key)->assignTriangles(
+            all.subspan(listEnds[key] - valences[key], valences[key]));
     }
 }
 
